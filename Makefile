@@ -1,0 +1,52 @@
+# The two everyday commands. Each one installs what the machine lacks, configures, builds and runs.
+#   make run    Release build, staged into stage/, then the game starts there
+#   make test   Debug build with AddressSanitizer and UndefinedBehaviorSanitizer (g++), the whole
+#               suite through ctest, then the same sources built and tested with clang
+#   make bench  Release benchmarks side by side with their peers, printed as ratios
+#   make fuzz   clang libFuzzer targets, a few seconds each
+
+PACKAGES_RUN   := build sdl
+PACKAGES_TEST  := build sdl desktop bench
+JOBS           ?= 2
+FUZZ_SECONDS   ?= 10
+
+.PHONY: run test bench fuzz packages-run packages-test clean format
+
+packages-run:
+	@scripts/install-packages.sh $(PACKAGES_RUN)
+
+packages-test:
+	@scripts/install-packages.sh $(PACKAGES_TEST)
+
+run: packages-run
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	cmake --install build/release --prefix stage > /dev/null
+	cd stage && ./deckhaven $(ARGS)
+
+test: packages-test
+	cmake -S . -B build/test-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
+	      -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_WERROR=ON
+	cmake --build build/test-gcc -j $(JOBS)
+	cd build/test-gcc && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build/test-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	      -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_WERROR=ON -DDECKHAVEN_FUZZ=ON
+	cmake --build build/test-clang -j $(JOBS)
+	cd build/test-clang && ctest --output-on-failure -j $(JOBS)
+
+bench: packages-test
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON
+	cmake --build build/bench -j $(JOBS)
+	python3 scripts/bench-ratios.py build/bench
+
+fuzz: packages-test
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+	      -DDECKHAVEN_FUZZ=ON -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_TESTS=OFF
+	cmake --build build/fuzz -j $(JOBS)
+	scripts/fuzz-all.sh build/fuzz $(FUZZ_SECONDS)
+
+format:
+	git ls-files '*.cpp' '*.h' | xargs clang-format -i
+
+clean:
+	rm -rf build stage

@@ -1,0 +1,48 @@
+#include "game/pile.h"
+
+#include <algorithm>
+
+namespace dh {
+
+uint32_t Pile::Length() const {
+    uint32_t length = 0;
+    while (length < Capacity() && !area_[length].IsNone())
+        ++length;
+    return length;
+}
+
+CardCode Pile::Top() const {
+    const uint32_t length = Length();
+    return length == 0 ? CardCode{} : area_[length - 1];
+}
+
+CardCode Pile::At(uint32_t index) const {
+    return index < Length() ? area_[index] : CardCode{};
+}
+
+bool Pile::Append(CardCode card) {
+    return AppendString({&card, 1});
+}
+
+bool Pile::AppendString(std::span<const CardCode> cards) {
+    const uint32_t length = Length();
+    if (cards.size() > Capacity() - length) return false;
+    if (std::any_of(cards.begin(), cards.end(), [](CardCode c) { return c.IsNone(); }))
+        return false;
+    // The source may lie in this very area (behind the terminator), so copy before terminating.
+    std::copy(cards.begin(), cards.end(), area_.begin() + length);
+    area_[length + cards.size()] = CardCode{};
+    return true;
+}
+
+void Pile::CutAt(uint32_t index) {
+    if (index < Length()) area_[index] = CardCode{};
+}
+
+bool Pile::Set(uint32_t index, CardCode card) {
+    if (index >= Length() || card.IsNone()) return false;
+    area_[index] = card;
+    return true;
+}
+
+}  // namespace dh

@@ -1,0 +1,1 @@
+// The presentation's units join here as they are built.

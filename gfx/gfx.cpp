@@ -1,0 +1,1 @@
+// The graphics library's units join here as they are built.

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Fails when an include points against the layers: platform <- gfx <- game <- game/ui. The rules
+# engine (game/ outside game/ui) includes no gfx header either; only the files that join the game
+# to the screen (listed in GAME_GFX_ALLOWED) may.
+set -euo pipefail
+root=${1:-.}
+cd "$root"
+
+GAME_GFX_ALLOWED="game/main.cpp game/main_loop.cpp game/main_loop.h"
+
+status=0
+complain() { echo "layering: $1"; status=1; }
+
+check() {  # check FILE ALLOWED-PREFIX...
+    local file=$1; shift
+    local inc
+    while IFS= read -r inc; do
+        local ok=0
+        for prefix in "$@"; do [[ $inc == "$prefix"* ]] && ok=1; done
+        # System and third-party headers come in angle brackets; project headers in quotes.
+        [[ $ok -eq 1 ]] || complain "$file includes \"$inc\""
+    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+}
+
+while IFS= read -r f; do check "$f" platform/; done < <(find platform -name '*.h' -o -name '*.cpp')
+while IFS= read -r f; do check "$f" platform/ gfx/; done < <(find gfx -name '*.h' -o -name '*.cpp')
+while IFS= read -r f; do
+    case " $GAME_GFX_ALLOWED " in
+        *" $f "*) check "$f" platform/ gfx/ game/ ;;
+        *) check "$f" platform/ game/ ;;
+    esac
+    if grep -q '#[[:space:]]*include[[:space:]]*"game/ui/' "$f"; then complain "$f includes game/ui"; fi
+done < <(find game -path game/ui -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
+
+[[ $status -eq 0 ]] && echo "layering: ok"
+exit $status

@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages the build needs, and only those that are missing, so that a
+# warm machine passes this step in about a second. Usage: install-packages.sh GROUP...
+set -euo pipefail
+
+declare -A groups
+# Compilers, build system, test and benchmark libraries.
+groups[build]="g++ clang libclang-rt-dev cmake ninja-build make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev"
+# The real window, display and input.
+groups[sdl]="libsdl2-dev"
+# Desktop tests under a virtual X server, and an independent image encoder/decoder for fixtures.
+groups[desktop]="xvfb xdotool imagemagick"
+# Benchmark peer for the pixel routines.
+groups[bench]="libpixman-1-dev"
+
+wanted=()
+for g in "$@"; do
+    [[ -n "${groups[$g]+x}" ]] || { echo "install-packages: unknown group '$g'" >&2; exit 2; }
+    for p in ${groups[$g]}; do wanted+=("$p"); done
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing missing packages: ${missing[*]}"
+sudo=""
+if [[ $(id -u) -ne 0 ]]; then sudo="sudo"; fi
+$sudo apt-get update -qq
+$sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
