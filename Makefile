@@ -1,7 +1,8 @@
 # The two everyday commands. Each one installs what the machine lacks, configures, builds and runs.
 #   make run    Release build, staged into stage/, then the game starts there
 #   make test   Debug build with AddressSanitizer and UndefinedBehaviorSanitizer (g++), the whole
-#               suite through ctest, then the same sources built and tested with clang
+#               suite through ctest, then the same sources built and tested with clang, and the
+#               concurrency test of the score once more under ThreadSanitizer
 #   make bench  Release benchmarks side by side with their peers, printed as ratios
 #   make fuzz   clang libFuzzer targets, a few seconds each
 
@@ -33,6 +34,10 @@ test: packages-test
 	      -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_WERROR=ON -DDECKHAVEN_FUZZ=ON
 	cmake --build build/test-clang -j $(JOBS)
 	cd build/test-clang && ctest --output-on-failure -j $(JOBS)
+	cmake -S . -B build/test-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+	      -DDECKHAVEN_SANITIZE=OFF -DDECKHAVEN_TSAN=ON -DDECKHAVEN_WERROR=ON
+	cmake --build build/test-tsan --target game_concurrency_tests -j $(JOBS)
+	build/test-tsan/tests/game/game_concurrency_tests
 
 bench: packages-test
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON

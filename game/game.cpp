@@ -1,6 +1,8 @@
 #include "game/game.h"
 
 #include "game/deal.h"
+#include "game/time_score.h"
+#include "game/undo_redo.h"
 
 namespace dh {
 
@@ -32,10 +34,15 @@ void NewGame(Game& game) {
     game.state.seconds = 0;
     game.state.penaltyCountdown = kPenaltyPeriod;
     game.state.clockState = kClockHeldBit;
-    game.presentation->ScoreChanged();
+    ShowScore(game);
     game.table.Clear();
+    game.liftZoom.Reset();
+    game.state.hoverPile.reset();
     DealVariation(game);
-    game.presentation->StatusLineReset();
+    ClearUndo(game);
+    ClearRedo(game);
+    game.statusLine.RemarkShow(false);
+    ShowScoreAndTime(game);
     game.presentation->RedrawRequest();
     game.presentation->PointerButtonsForget();
 }

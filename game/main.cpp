@@ -1,16 +1,16 @@
-// Deckhaven's entry point. Until the window and the main loop exist, the program deals a game of
-// Klondike seeded from the clock and prints the table.
-#include <cstdio>
+// Deckhaven's entry point: the platform starts up, runs the game's main routine and ends.
+//
+// The game's main loop does not exist yet, so the main routine is empty: the program opens its
+// window, logs its banner and its end line, and ends with status 0.
+#include "platform/startup.h"
 
-#include "game/game.h"
-#include "game/random.h"
-#include "game/table_text.h"
+namespace {
 
-int main() {
-    dh::NullPresentation shown;
-    dh::Game game(shown);
-    game.seed = dh::SeedFromClock();
-    dh::NewGame(game);
-    std::fputs(dh::TableText(game).c_str(), stdout);
-    return 0;
+void GameMainRoutine() {}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const dh::PlatformOptions options = dh::PlatformOptionsParse(argc, argv);
+    return dh::PlatformRun(options, dh::GraphicsStartHooks{}, GameMainRoutine);
 }

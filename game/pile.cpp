@@ -36,7 +36,10 @@ bool Pile::AppendString(std::span<const CardCode> cards) {
 }
 
 void Pile::CutAt(uint32_t index) {
-    if (index < Length()) area_[index] = CardCode{};
+    // Clear every byte the cut cards held, not just the first, so that the bytes behind a pile's
+    // end are always zero and two tables with the same piles are equal byte for byte.
+    const uint32_t length = Length();
+    if (index < length) std::fill(area_.begin() + index, area_.begin() + length, CardCode{});
 }
 
 bool Pile::Set(uint32_t index, CardCode card) {

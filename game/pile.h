@@ -30,8 +30,8 @@ class Pile {
     bool Append(CardCode card);
     // Appends all cards or none.
     bool AppendString(std::span<const CardCode> cards);
-    // Ends the pile at `index`: the cards from there on leave it. An index at or past the end
-    // changes nothing.
+    // Ends the pile at `index`: the cards from there on leave it and their bytes become zero. An
+    // index at or past the end changes nothing.
     void CutAt(uint32_t index);
     // Replaces the card at `index`; false (and nothing written) when no card stands there.
     bool Set(uint32_t index, CardCode card);

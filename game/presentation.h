@@ -1,11 +1,17 @@
 // What the rules engine asks of whoever shows the game.
 //
-// The rules never draw, load pictures or touch the pointer themselves: every such need is one call
-// on this interface. The UI implements it; tests implement it to observe what the rules asked for;
-// tools use NullPresentation.
+// The rules never draw, load pictures, open dialogs or touch the pointer themselves: every such
+// need is one call on this interface. The UI implements it; tests implement it to observe what
+// the rules asked for (and to stand in for the clock during the automatic finish); tools use
+// NullPresentation.
+//
+// All calls come from the main thread. The tick thread never calls the presentation: what it
+// changes (time, penalty) it writes into the status line, whose redraw flag the main loop reads.
 #pragma once
 
 #include <cstdint>
+#include <span>
+#include <thread>
 
 namespace dh {
 
@@ -18,27 +24,57 @@ class Presentation {
     // Width and height of the Undo button's picture, the size of all eight buttons.
     virtual uint32_t ButtonWidth() const = 0;
     virtual uint32_t ButtonHeight() const = 0;
-    // The score (and with it the status line's score field) changed.
-    virtual void ScoreChanged() = 0;
-    // A new game began: the status line goes back to its short form with both number fields new.
-    virtual void StatusLineReset() = 0;
+    // The status line (Game::statusLine) changed: score, time or the automatic-end remark.
+    virtual void StatusLineChanged() = 0;
+    // The undo (redo) history's count changed. The menu texts are in Game::historyTexts; the
+    // caption "(" digits ")" goes on both pictures of the Undo (Redo) button.
+    virtual void UndoCountChanged(std::span<const uint8_t> caption) = 0;
+    virtual void RedoCountChanged(std::span<const uint8_t> caption) = 0;
     // The table must be drawn anew.
     virtual void RedrawRequest() = 0;
     // Forget which pointer buttons are down, so that the press that started a new game is not
     // handled again as a press on the new table.
     virtual void PointerButtonsForget() = 0;
+    // A row cannot be dealt while a work pile is empty: show the message box with
+    // DealWarningText (game/rules_texts.h) of the current language and wait until it is closed.
+    virtual void DealWarningShow() = 0;
+    // The game is won: the victory screen, with the highscore entry if the score qualifies. The
+    // clock is held while it runs; a new game is dealt afterwards.
+    virtual void VictoryShow() = 0;
+    // The automatic turn option was switched: save the settings and set the menu entry's text
+    // (AutoTurnMenuText in game/rules_texts.h).
+    virtual void AutoTurnChanged(bool on) = 0;
+    // The automatic finish runs: call FinishTick every 34 ms from FinishTickStart to
+    // FinishTickStop.
+    virtual void FinishTickStart() = 0;
+    virtual void FinishTickStop() = 0;
+    // The automatic finish waits for the next FinishTick: let a moment pass (the tick comes from
+    // another thread). Called again and again until the finish step counter is not 0.
+    virtual void FinishWait() = 0;
+    // Draw the table and bring it to the screen now (each step of the automatic finish is seen).
+    virtual void FrameShow() = 0;
 };
 
-// Shows nothing; buttons have the size of the built-in button pictures.
+// Shows nothing; buttons have the size of the built-in button pictures. It drives no clock: a
+// program that runs the automatic finish with it must call FinishTick from a tick source of its
+// own.
 class NullPresentation : public Presentation {
   public:
     void BackgroundLoad(const char*) override {}
     uint32_t ButtonWidth() const override { return 69; }
     uint32_t ButtonHeight() const override { return 63; }
-    void ScoreChanged() override {}
-    void StatusLineReset() override {}
+    void StatusLineChanged() override {}
+    void UndoCountChanged(std::span<const uint8_t>) override {}
+    void RedoCountChanged(std::span<const uint8_t>) override {}
     void RedrawRequest() override {}
     void PointerButtonsForget() override {}
+    void DealWarningShow() override {}
+    void VictoryShow() override {}
+    void AutoTurnChanged(bool) override {}
+    void FinishTickStart() override {}
+    void FinishTickStop() override {}
+    void FinishWait() override { std::this_thread::yield(); }
+    void FrameShow() override {}
 };
 
 }  // namespace dh

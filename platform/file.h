@@ -12,6 +12,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -42,9 +44,137 @@ void FileDelete(const char* name);
 // cannot be opened or no memory is left.
 MemBlock FileLoad(const char* name);
 
+// Moves the position of an open file: from the start, from the current position or from the end.
+// The result is the new position; a method other than these three gives 0 and changes nothing.
+// A virtual file's position is not limited to its data.
+inline constexpr uint32_t kSeekFromStart = 0;
+inline constexpr uint32_t kSeekFromCurrent = 1;
+inline constexpr uint32_t kSeekFromEnd = 2;
+uint32_t FileSeek(FileHandle handle, int64_t distance, uint32_t method);
+
+// Creates, from left to right, the folder named by each prefix of the path that ends before a
+// separator ("\" or "/"), beginning after the path's first character. Folders that exist already
+// and refusals are ignored; the part after the last separator is not created.
+void FolderPathCreate(const char* path);
+
+// ---- The virtual file table ----------------------------------------------------------------
+
+inline constexpr FileHandle kVirtualHandleFirst = 0x800000;
+
+// Presents `size` bytes at absolute position `offset` of the open file `container` as a file of
+// the given name. The name text stays owned by the caller and must outlive the entry. The result
+// is the entry's virtual handle (the smallest free number from 0x800000 up); nothing when no memory
+// is left.
+std::optional<FileHandle> VirtualFileAdd(FileHandle container, uint32_t offset, uint32_t size,
+                                         const char* name);
+// Removes the entry holding the handle; false when there is none. The container stays open.
+bool VirtualFileRemove(FileHandle handle);
+// The number of entries in the table.
+uint32_t VirtualFileCount();
+// Empties the table and closes the containers the archive mount opened. For tests and tools that
+// mount more than once; the program itself keeps its table for the whole run.
+void VirtualFileTableReset();
+
+// ---- The attached archive --------------------------------------------------------------------
+
+// One file of an archive directory: absolute position and size of its data in the container, and
+// its name (pointing into the directory bytes).
+struct ArchiveEntry {
+    uint64_t offset;
+    uint32_t size;
+    const char* name;
+};
+
+// Checks every entry of a directory block and then calls `visit` for each in directory order.
+// `archiveStart` is the container position of the archive header and `dataEnd` the first container
+// position that file data may not reach (the trailer). The whole directory is refused, and nothing
+// visited, when any entry is shorter than its fixed part, runs past the block, has no terminator
+// inside itself or points outside [archiveStart, dataEnd). Never reads outside `directory`.
+bool ArchiveDirectoryWalk(std::span<const uint8_t> directory, uint64_t archiveStart,
+                          uint64_t dataEnd, const std::function<void(const ArchiveEntry&)>& visit);
+
+// Mounts the archive attached to the running executable (/proc/self/exe); false when there is
+// none or it is damaged, in which case the table stays as it was.
+bool ArchiveMount();
+// The same for any file that carries an archive at its end.
+bool ArchiveMountFile(const char* path);
+
+// ---- Directory listings ------------------------------------------------------------------------
+
+inline constexpr uint32_t kFileAttributeReadOnly = 0x01;
+inline constexpr uint32_t kFileAttributeFolder = 0x10;
+inline constexpr uint32_t kFileAttributeArchive = 0x20;
+inline constexpr uint32_t kFileAttributeNormal = 0x80;
+
+// One element of a listing. Times are 100-nanosecond units since 1601 (UTC), as the listing format
+// has always carried them; the size reads as one 64-bit number.
+struct FindRecord {
+    uint32_t attributes;
+    uint64_t creationTime;
+    uint64_t lastAccessTime;
+    uint64_t lastWriteTime;
+    uint64_t size;
+    uint32_t reserved[2];
+    char name[260];
+    char shortName[14];
+};
+
+// A listing: one block of find records back to back, owned by the caller.
+class FindListing {
+  public:
+    FindListing(MemBlock block, uint32_t count) : block_(std::move(block)), count_(count) {}
+    uint32_t Count() const { return count_; }
+    std::span<FindRecord> Records() {
+        return {reinterpret_cast<FindRecord*>(block_.Data()), count_};
+    }
+    MemBlock& Block() { return block_; }
+
+  private:
+    MemBlock block_;
+    uint32_t count_;
+};
+
+inline constexpr uint32_t kSortNone = 0;
+inline constexpr uint32_t kSortNameAscending = 1;
+inline constexpr uint32_t kSortNameDescending = 2;
+inline constexpr uint32_t kSortTimeAscending = 3;
+inline constexpr uint32_t kSortTimeDescending = 4;
+inline constexpr uint32_t kSortSizeAscending = 5;
+inline constexpr uint32_t kSortSizeDescending = 6;
+
+// Number of disk entries matching the pattern ("*" and "?" in the last component) whose
+// attributes share a bit with the mask. Virtual files never appear in listings.
+uint32_t DirCount(const char* pattern, uint32_t mask);
+// The matching entries as find records, sorted by the key; nothing when none match.
+std::optional<FindListing> DirList(const char* pattern, uint32_t mask, uint32_t sortKey);
+// Sorts in place by the key (0-6; any other key leaves the order as found).
+void DirSort(std::span<FindRecord> records, uint32_t sortKey);
+// Name order of listings: at most 160 bytes, ASCII letters without regard to case, a shorter name
+// before a longer one that begins with it. Negative, zero or positive.
+int FindNameCompare(const char* a, const char* b);
+
+// ---- Copying -----------------------------------------------------------------------------------
+
+// Called with (0, 0, source) before the first byte of each file and after every 64 KiB step.
+using FileCopyProgress = std::function<void(uint32_t done, uint32_t total, const char* source)>;
+
+// Receives the name of every file a copy creates, so that an uninstaller can remove it later.
+class InstallLogHook {
+  public:
+    virtual ~InstallLogHook() = default;
+    virtual void InstallLogAdd(const char* name) = 0;
+};
+
+// Copies one file, or with "*" or "?" in the source name every matching file (attribute mask
+// 0x20) from the source folder into the destination folder. False when a single source cannot be
+// opened or its destination cannot be created, or when a pattern matches nothing; a failing file
+// of a pattern does not stop the others. Paths longer than 255 bytes are refused per file.
+bool FileCopy(const char* source, const char* destination, const FileCopyProgress& progress,
+              InstallLogHook* log);
+
 // One owner of an open handle.
 class OpenFile {
-public:
+  public:
     OpenFile() = default;
     explicit OpenFile(FileHandle handle) : handle_(handle) {}
     ~OpenFile() {
@@ -63,8 +193,10 @@ public:
 
     explicit operator bool() const { return handle_ != kNoFile; }
     FileHandle Handle() const { return handle_; }
+    // Gives up ownership without closing (for a handle that must stay open for the whole run).
+    FileHandle Release() { return std::exchange(handle_, kNoFile); }
 
-private:
+  private:
     FileHandle handle_ = kNoFile;
 };
 

@@ -9,7 +9,7 @@ groups[build]="g++ clang libclang-rt-dev cmake ninja-build make pkg-config pytho
 # The real window, display and input.
 groups[sdl]="libsdl2-dev"
 # Desktop tests under a virtual X server, and an independent image encoder/decoder for fixtures.
-groups[desktop]="xvfb xdotool imagemagick"
+groups[desktop]="xvfb xdotool imagemagick libx11-dev"
 # Benchmark peer for the pixel routines.
 groups[bench]="libpixman-1-dev"
 

@@ -149,6 +149,7 @@ TEST(NewGameTest, LastCardDrawnIsTheStockTop) {
 
 TEST(NewGameTest, ResetsScoreAndHoldsTheClockAndTellsThePresentation) {
     test::RecordingPresentation shown;
+    shown.recordAll = true;
     Game game(shown);
     game.state.score = 345;
     game.state.seconds = 77;
@@ -163,8 +164,8 @@ TEST(NewGameTest, ResetsScoreAndHoldsTheClockAndTellsThePresentation) {
     EXPECT_EQ(game.state.clockState, kClockHeldBit);
     EXPECT_TRUE(game.table.PileAt(kLifted).Empty());
     EXPECT_FALSE(game.table.liftSource);
-    EXPECT_EQ(shown.calls,
-              (std::vector<std::string>{"score", "status reset", "redraw", "forget buttons"}));
+    EXPECT_EQ(shown.calls, (std::vector<std::string>{"status", "undo count (0)", "redo count (0)",
+                                                     "status", "redraw", "forget buttons"}));
 }
 
 TEST(NewGameTest, SuccessiveGamesOfOneRunDiffer) {

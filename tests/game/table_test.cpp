@@ -91,6 +91,16 @@ TEST(PileTest, EveryAreaRefusesAppendsBeyondItsCapacityAndLeavesItsNeighbours) {
     }
 }
 
+TEST(PileTest, TablesWithTheSamePilesAreEqualWhateverWasCutBefore) {
+    TableBlock cut;
+    const std::array<CardCode, 3> three{CardCode{5}, CardCode{6}, CardCode{7}};
+    ASSERT_TRUE(cut.Work(0).AppendString(three));
+    cut.Work(0).CutAt(1);
+    TableBlock fresh;
+    ASSERT_TRUE(fresh.Work(0).Append({5}));
+    EXPECT_EQ(cut, fresh);
+}
+
 TEST(PileTest, KindsCapacitiesAndPositions) {
     EXPECT_EQ(PileKindOf(TargetPile(7)), PileKind::Target);
     EXPECT_EQ(PileKindOf(kStock), PileKind::Stock);

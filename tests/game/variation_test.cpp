@@ -37,8 +37,10 @@ TEST(ChooseVariationTest, LoadsTheBackgroundAndDeals) {
     EXPECT_EQ(game.layout.liftCheck, LiftCheck::LiftAnySuitRun);
     EXPECT_EQ(game.layout.afterMoveCheck, AfterMoveCheck::RemoveRunsAnySuit);
     EXPECT_EQ(game.table.PileAt(kStock).Length(), 50u);
+    shown.calls.clear();
     ChooseVariation(game, Variation::WillOTheWisp);
-    EXPECT_EQ(shown.calls[shown.calls.size() - 5], "background Back.bmp");
+    ASSERT_FALSE(shown.calls.empty());
+    EXPECT_EQ(shown.calls.front(), "background Back.bmp");
 }
 
 TEST(ChooseVariationTest, TargetRowAndWorkPilesFollowTheVariation) {

@@ -1,0 +1,98 @@
+// PressOnTable: the stock, a lift from the open pile, a target or a work pile, or the turn of a
+// face-down top card; then the end-of-move checks.
+#include "game/history.h"
+#include "game/move_rules.h"
+#include "game/stock.h"
+#include "game/table_geometry.h"
+#include "game/time_score.h"
+#include "game/undo_redo.h"
+
+namespace dh {
+
+namespace {
+// The one top card of the open pile or a target becomes the lifted card, face up.
+void LiftTopCard(Game& game, PileId pileId) {
+    Pile pile = game.table.PileAt(pileId);
+    const uint32_t index = pile.Length() - 1;
+    const CardCode card = pile.Top();
+    pile.CutAt(index);
+    game.table.Lifted().Append(card.TurnedUp());
+    game.table.liftSource = Position{pileId, static_cast<uint8_t>(index)};
+    game.liftZoom.Reset();
+}
+
+// The card of a work pile that answers for y, if any: a face-up card below the top for the 14
+// pixels it shows (the lowest wins where two touch), the top card for its full height.
+std::optional<uint32_t> FaceUpCardAt(const Game& game, const Pile& pile, int32_t y) {
+    const uint32_t length = pile.Length();
+    for (uint32_t k = 0; k < length; ++k) {
+        if (!pile.At(k).FaceUp()) continue;
+        const int32_t top = WorkCardTop(pile, k);
+        const int32_t reach = k + 1 == length ? CardHeight(game) : kFanFaceUp;
+        if (InRange(y, top, top + reach)) return k;
+    }
+    return std::nullopt;
+}
+
+// A press on a work pile column: turn its face-down top card, or lift from the card hit.
+void PressOnWorkPile(Game& game, uint32_t i, int32_t y) {
+    Pile pile = game.table.Work(i);
+    if (pile.Empty()) return;
+    const uint32_t length = pile.Length();
+    const bool anyFaceUp = [&] {
+        for (uint32_t k = 0; k < length; ++k) {
+            if (pile.At(k).FaceUp()) return true;
+        }
+        return false;
+    }();
+    if (!anyFaceUp) {
+        const uint32_t index = length - 1;
+        const int32_t top = WorkCardTop(pile, index);
+        if (!InRange(y, top, top + CardHeight(game))) return;
+        RecordAction(game, Position{WorkPile(i), static_cast<uint8_t>(index)}.Pack(), 0,
+                     kKindTurnByClick);
+        pile.Set(index, pile.Top().TurnedUp());
+        ScoreGain(game, kPointsTurn);
+        return;
+    }
+    const std::optional<uint32_t> hit = FaceUpCardAt(game, pile, y);
+    if (!hit) return;
+    const Position at{WorkPile(i), static_cast<uint8_t>(*hit)};
+    if (!LiftCheckRun(game, at)) return;
+    game.table.Lifted().AppendString(pile.Cards().subspan(*hit));
+    pile.CutAt(*hit);
+    game.table.liftSource = at;
+    game.liftZoom.Reset();
+}
+}  // namespace
+
+void PressOnTable(Game& game, int32_t x, int32_t y, uint8_t buttons) {
+    // Cards still lifted here would be a fault of the caller (the drop comes first); a press then
+    // only runs the end checks.
+    if (buttons == 1 && game.table.Lifted().Empty()) {
+        game.state.clockState.fetch_and(static_cast<uint8_t>(~kClockHeldBit));
+        if (OnStock(game, x, y)) {
+            // The stock action runs its own end checks where it needs them.
+            StockActionRun(game);
+            return;
+        }
+        if (OnOpenPile(game, x, y)) {
+            if (game.table.Open().Empty()) {
+                EndOfMoveChecks(game);
+                return;
+            }
+            LiftTopCard(game, kOpenPile);
+            return;
+        }
+        if (const std::optional<uint32_t> target = TargetUnder(game, x, y);
+            target && !game.table.Target(*target).Empty()) {
+            LiftTopCard(game, TargetPile(*target));
+            return;
+        }
+        if (const std::optional<uint32_t> column = WorkColumnUnder(game, x))
+            PressOnWorkPile(game, *column, y);
+    }
+    EndOfMoveChecks(game);
+}
+
+}  // namespace dh

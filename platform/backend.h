@@ -1,0 +1,73 @@
+// What the platform needs from a window system, and the two that provide it.
+//
+// Window, display, pointer and key events come from one backend, chosen once at start-up: `sdl`,
+// the real window on the desktop, or `headless`, an in-memory screen with scripted input for tests
+// and tools. The services above it (MessagePump, DisplayModeSet, ScreenLock, MousePoll) are written
+// once against this interface, so nothing above platform/ can tell which one runs. The screen the
+// graphics library draws into is always a plain memory buffer of the mode's depth, kept by the
+// display service; a backend only shows it.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+
+namespace dh {
+
+enum class BackendKind : uint8_t { Sdl, Headless };
+
+struct WindowOptions {
+    bool windowed = false;  // a 1024 x 768 window instead of the whole screen
+};
+
+struct BackendEvent {
+    enum class Kind : uint8_t { Key, CloseRequest };
+    Kind kind = Kind::Key;
+    uint8_t scanCode = 0;  // set 1; releases carry +128
+};
+
+struct PointerReading {
+    int32_t x = 0;  // logical display coordinates (outside the mode's size over letterbox bars)
+    int32_t y = 0;
+    uint16_t buttons = 0;  // bit 0 left, bit 1 right
+};
+
+// One frame to show: pixels of `depth` bits (8, 15, 16, 24 or 32), rows `pitch` bytes apart; for
+// depth 8 the palette gives each index as 0x00RRGGBB.
+struct FrameView {
+    const uint8_t* pixels;
+    uint32_t width;
+    uint32_t height;
+    uint32_t pitch;
+    uint32_t depth;
+    const std::array<uint32_t, 256>* palette;
+};
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    virtual bool WindowCreate(const WindowOptions& options) = 0;
+    // Sets up the pointer device.
+    virtual bool InputStart() = 0;
+    // At most one keyboard or window event, without waiting; other events are consumed silently.
+    virtual bool EventTake(BackendEvent& event) = 0;
+    virtual bool DepthOffered(uint32_t depth) = 0;
+    virtual bool ModeSet(uint32_t width, uint32_t height, uint32_t depth) = 0;
+    virtual void Present(const FrameView& frame) = 0;
+    virtual bool PointerRead(PointerReading& reading) = 0;
+    virtual void PointerWarp(int32_t x, int32_t y) = 0;
+};
+
+std::unique_ptr<Backend> BackendSdlCreate();
+std::unique_ptr<Backend> BackendHeadlessCreate();
+
+// The backend of this run; null before PlatformBackendStart.
+Backend* BackendActive();
+// Creates the backend of the given kind (replacing any earlier one) and makes it active.
+void PlatformBackendStart(BackendKind kind);
+// Destroys the active backend (closing the window).
+void PlatformBackendStop();
+BackendKind PlatformBackendKind();
+
+}  // namespace dh

@@ -1,0 +1,362 @@
+// The SDL2 backend: the real window on the desktop.
+//
+// SDL's software renderer with framebuffer acceleration off presents through X shared memory:
+// about 0.7 ms per 1024 x 768 frame and 50 ms from start to first frame, against eight times the
+// CPU through an OpenGL texture. The screen buffer is uploaded into one streaming texture of the
+// mode's format and scaled to the window with letterbox bars (full screen) or shown 1:1 (window).
+//
+// Idle frames cost almost nothing: a frame whose pixels equal the last one shown is not uploaded
+// or presented again (only the rows that changed are uploaded otherwise), and every present is
+// paced to one display refresh, so the game's loop never spins a core.
+//
+// Mouse motion and button events are filtered out of the event queue (the pointer is read as a
+// state once per frame), so the pump only ever meets key and window events. A button pressed and
+// released between two polls is still reported pressed for one poll, so a quick click is not lost.
+#include <SDL.h>
+#include <time.h>
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace dh {
+
+namespace {
+
+// SDL scan codes (USB usage positions) to PC scan code set 1, without the extended prefix: the
+// cursor block and the numeric keypad give the same codes, as the game expects.
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> ScanTableBuild() {
+    std::array<uint8_t, SDL_NUM_SCANCODES> t{};
+    const uint8_t letters[26] = {0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17,
+                                 0x24, 0x25, 0x26, 0x32, 0x31, 0x18, 0x19, 0x10, 0x13,
+                                 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C};
+    for (int i = 0; i < 26; ++i)
+        t[SDL_SCANCODE_A + i] = letters[i];
+    for (int i = 0; i < 9; ++i)
+        t[SDL_SCANCODE_1 + i] = static_cast<uint8_t>(0x02 + i);
+    t[SDL_SCANCODE_0] = 0x0B;
+    t[SDL_SCANCODE_RETURN] = 0x1C;
+    t[SDL_SCANCODE_ESCAPE] = 0x01;
+    t[SDL_SCANCODE_BACKSPACE] = 0x0E;
+    t[SDL_SCANCODE_TAB] = 0x0F;
+    t[SDL_SCANCODE_SPACE] = 0x39;
+    t[SDL_SCANCODE_MINUS] = 0x0C;
+    t[SDL_SCANCODE_EQUALS] = 0x0D;
+    t[SDL_SCANCODE_LEFTBRACKET] = 0x1A;
+    t[SDL_SCANCODE_RIGHTBRACKET] = 0x1B;
+    t[SDL_SCANCODE_BACKSLASH] = 0x2B;
+    t[SDL_SCANCODE_NONUSHASH] = 0x2B;
+    t[SDL_SCANCODE_SEMICOLON] = 0x27;
+    t[SDL_SCANCODE_APOSTROPHE] = 0x28;
+    t[SDL_SCANCODE_GRAVE] = 0x29;
+    t[SDL_SCANCODE_COMMA] = 0x33;
+    t[SDL_SCANCODE_PERIOD] = 0x34;
+    t[SDL_SCANCODE_SLASH] = 0x35;
+    t[SDL_SCANCODE_CAPSLOCK] = 0x3A;
+    for (int i = 0; i < 10; ++i)
+        t[SDL_SCANCODE_F1 + i] = static_cast<uint8_t>(0x3B + i);
+    t[SDL_SCANCODE_F11] = 0x57;
+    t[SDL_SCANCODE_F12] = 0x58;
+    t[SDL_SCANCODE_SCROLLLOCK] = 0x46;
+    t[SDL_SCANCODE_INSERT] = 0x52;
+    t[SDL_SCANCODE_HOME] = 0x47;
+    t[SDL_SCANCODE_PAGEUP] = 0x49;
+    t[SDL_SCANCODE_DELETE] = 0x53;
+    t[SDL_SCANCODE_END] = 0x4F;
+    t[SDL_SCANCODE_PAGEDOWN] = 0x51;
+    t[SDL_SCANCODE_RIGHT] = 0x4D;
+    t[SDL_SCANCODE_LEFT] = 0x4B;
+    t[SDL_SCANCODE_DOWN] = 0x50;
+    t[SDL_SCANCODE_UP] = 0x48;
+    t[SDL_SCANCODE_NUMLOCKCLEAR] = 0x45;
+    t[SDL_SCANCODE_KP_DIVIDE] = 0x35;
+    t[SDL_SCANCODE_KP_MULTIPLY] = 0x37;
+    t[SDL_SCANCODE_KP_MINUS] = 0x4A;
+    t[SDL_SCANCODE_KP_PLUS] = 0x4E;
+    t[SDL_SCANCODE_KP_ENTER] = 0x1C;
+    const uint8_t keypad[10] = {0x4F, 0x50, 0x51, 0x4B, 0x4C, 0x4D, 0x47, 0x48, 0x49, 0x52};
+    for (int i = 0; i < 9; ++i)
+        t[SDL_SCANCODE_KP_1 + i] = keypad[i];
+    t[SDL_SCANCODE_KP_0] = keypad[9];
+    t[SDL_SCANCODE_KP_PERIOD] = 0x53;
+    t[SDL_SCANCODE_NONUSBACKSLASH] = 0x56;
+    t[SDL_SCANCODE_APPLICATION] = 0x5D;
+    t[SDL_SCANCODE_LCTRL] = 0x1D;
+    t[SDL_SCANCODE_RCTRL] = 0x1D;
+    t[SDL_SCANCODE_LSHIFT] = 0x2A;
+    t[SDL_SCANCODE_RSHIFT] = 0x36;
+    t[SDL_SCANCODE_LALT] = 0x38;
+    t[SDL_SCANCODE_RALT] = 0x38;
+    t[SDL_SCANCODE_LGUI] = 0x5B;
+    t[SDL_SCANCODE_RGUI] = 0x5C;
+    return t;
+}
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kScanSet1 = ScanTableBuild();
+
+uint64_t NowNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+}
+
+void SleepUntil(uint64_t deadline) {
+    const timespec at{static_cast<time_t>(deadline / 1000000000ull),
+                      static_cast<long>(deadline % 1000000000ull)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) != 0) {
+    }
+}
+
+Uint32 TextureFormat(uint32_t depth) {
+    switch (depth) {
+        case 24:
+            return SDL_PIXELFORMAT_BGR24;  // bytes B, G, R: 0xRRGGBB stored little-endian
+        case 16:
+            return SDL_PIXELFORMAT_RGB565;
+        case 15:
+            return SDL_PIXELFORMAT_RGB555;
+        default:
+            return SDL_PIXELFORMAT_RGB888;  // 32 bits, and 8 bits after the palette
+    }
+}
+
+class SdlBackend final : public Backend {
+  public:
+    ~SdlBackend() override {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        if (started_) {
+            SDL_SetEventFilter(nullptr, nullptr);
+            SDL_Quit();
+        }
+    }
+
+    bool WindowCreate(const WindowOptions& options) override {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
+        started_ = true;
+        const Uint32 flags =
+            options.windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+        window_ = SDL_CreateWindow("Deckhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   1024, 768, flags);
+        if (window_ == nullptr) return false;
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) return false;
+        SDL_ShowCursor(SDL_DISABLE);
+        SDL_StopTextInput();
+        SDL_SetEventFilter(&SdlBackend::Filter, this);
+        SDL_RaiseWindow(window_);
+        SDL_DisplayMode mode{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        const int rate =
+            display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
+        framePeriod_ = 1000000000ull / static_cast<uint64_t>(rate >= 30 && rate <= 500 ? rate : 60);
+        // Black until the game's first frame.
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        SDL_RenderPresent(renderer_);
+        return true;
+    }
+
+    bool InputStart() override { return window_ != nullptr; }
+
+    bool EventTake(BackendEvent& event) override {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+            switch (e.type) {
+                case SDL_KEYDOWN:
+                case SDL_KEYUP: {
+                    const auto scancode = static_cast<size_t>(e.key.keysym.scancode);
+                    const uint8_t code = scancode < kScanSet1.size() ? kScanSet1[scancode] : 0;
+                    if (code == 0) continue;  // a key the game has no code for
+                    event = {BackendEvent::Kind::Key,
+                             static_cast<uint8_t>(e.type == SDL_KEYUP ? code | 0x80 : code)};
+                    return true;
+                }
+                case SDL_QUIT:
+                    event = {BackendEvent::Kind::CloseRequest, 0};
+                    return true;
+                case SDL_WINDOWEVENT:
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+                        event = {BackendEvent::Kind::CloseRequest, 0};
+                        return true;
+                    }
+                    // Uncovered, resized or restored: the next frame is shown even if unchanged.
+                    mustPresent_ = true;
+                    return false;
+                default:
+                    continue;
+            }
+        }
+        return false;
+    }
+
+    bool DepthOffered(uint32_t depth) override {
+        return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    }
+
+    bool ModeSet(uint32_t width, uint32_t height, uint32_t depth) override {
+        if (renderer_ == nullptr) return false;
+        SDL_Texture* texture =
+            SDL_CreateTexture(renderer_, TextureFormat(depth), SDL_TEXTUREACCESS_STREAMING,
+                              static_cast<int>(width), static_cast<int>(height));
+        if (texture == nullptr) return false;
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        texture_ = texture;
+        SDL_RenderSetLogicalSize(renderer_, static_cast<int>(width), static_cast<int>(height));
+        shown_.clear();
+        mustPresent_ = true;
+        return true;
+    }
+
+    void Present(const FrameView& frame) override {
+        if (texture_ == nullptr) return;
+        const size_t size = static_cast<size_t>(frame.pitch) * frame.height;
+        if (frame.depth == 8 && *frame.palette != shownPalette_) {
+            shownPalette_ = *frame.palette;  // same indices, new colours: everything changed
+            mustPresent_ = true;
+        }
+        // The band of rows that differ from the frame shown last.
+        uint32_t top = 0;
+        uint32_t bottom = frame.height;
+        if (!mustPresent_ && shown_.size() == size) {
+            while (top < frame.height && RowSame(frame, top))
+                ++top;
+            while (bottom > top && RowSame(frame, bottom - 1))
+                --bottom;
+        }
+        if (top < bottom) {
+            const uint8_t* band = frame.pixels + static_cast<size_t>(top) * frame.pitch;
+            std::memcpy(Shown(size) + static_cast<size_t>(top) * frame.pitch, band,
+                        static_cast<size_t>(bottom - top) * frame.pitch);
+            const SDL_Rect rect{0, static_cast<int>(top), static_cast<int>(frame.width),
+                                static_cast<int>(bottom - top)};
+            if (frame.depth == 8) {
+                Expand(frame, top, bottom);
+                SDL_UpdateTexture(texture_, &rect,
+                                  expanded_.data() + static_cast<size_t>(top) * frame.width * 4,
+                                  static_cast<int>(frame.width * 4));
+            } else {
+                SDL_UpdateTexture(texture_, &rect, band, static_cast<int>(frame.pitch));
+            }
+            SDL_RenderClear(renderer_);
+            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+            SDL_RenderPresent(renderer_);
+            mustPresent_ = false;
+        }
+        Pace();
+    }
+
+    bool PointerRead(PointerReading& reading) override {
+        if (window_ == nullptr) return false;
+        SDL_PumpEvents();
+        int wx = 0;
+        int wy = 0;
+        const Uint32 state = SDL_GetMouseState(&wx, &wy);
+        float lx = static_cast<float>(wx);
+        float ly = static_cast<float>(wy);
+        if (texture_ != nullptr) SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+        reading.x = static_cast<int32_t>(std::floor(lx));
+        reading.y = static_cast<int32_t>(std::floor(ly));
+        uint16_t buttons = latched_;
+        latched_ = 0;
+        if ((state & SDL_BUTTON_LMASK) != 0) buttons |= 0x01;
+        if ((state & SDL_BUTTON_RMASK) != 0) buttons |= 0x02;
+        reading.buttons = buttons;
+        return true;
+    }
+
+    void PointerWarp(int32_t x, int32_t y) override {
+        if (window_ == nullptr) return;
+        int wx = x;
+        int wy = y;
+        if (texture_ != nullptr)
+            SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f,
+                                      static_cast<float>(y) + 0.5f, &wx, &wy);
+        SDL_WarpMouseInWindow(window_, wx, wy);
+    }
+
+  private:
+    static int SDLCALL Filter(void* self, SDL_Event* event) {
+        switch (event->type) {
+            case SDL_MOUSEBUTTONDOWN: {
+                auto* backend = static_cast<SdlBackend*>(self);
+                if (event->button.button == SDL_BUTTON_LEFT) backend->latched_ |= 0x01;
+                if (event->button.button == SDL_BUTTON_RIGHT) backend->latched_ |= 0x02;
+                return 0;
+            }
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_MOUSEWHEEL:
+            case SDL_TEXTINPUT:
+            case SDL_TEXTEDITING:
+            case SDL_FINGERDOWN:
+            case SDL_FINGERUP:
+            case SDL_FINGERMOTION:
+                return 0;
+            default:
+                return 1;
+        }
+    }
+
+    uint8_t* Shown(size_t size) {
+        if (shown_.size() != size) shown_.assign(size, 0);
+        return shown_.data();
+    }
+
+    bool RowSame(const FrameView& frame, uint32_t row) const {
+        const size_t at = static_cast<size_t>(row) * frame.pitch;
+        return std::memcmp(frame.pixels + at, shown_.data() + at,
+                           frame.width * ((frame.depth + 7) / 8)) == 0;
+    }
+
+    // An 8-bit frame goes to the texture as 32-bit pixels through the palette.
+    void Expand(const FrameView& frame, uint32_t top, uint32_t bottom) {
+        expanded_.resize(static_cast<size_t>(frame.width) * frame.height * 4);
+        for (uint32_t y = top; y < bottom; ++y) {
+            const uint8_t* source = frame.pixels + static_cast<size_t>(y) * frame.pitch;
+            uint8_t* target = expanded_.data() + static_cast<size_t>(y) * frame.width * 4;
+            for (uint32_t x = 0; x < frame.width; ++x) {
+                const uint32_t colour = (*frame.palette)[source[x]];
+                std::memcpy(target + 4 * x, &colour, 4);
+            }
+        }
+    }
+
+    // One frame per display refresh at most: sleep out the rest of the period.
+    void Pace() {
+        const uint64_t now = NowNanoseconds();
+        const uint64_t due = lastFrame_ + framePeriod_;
+        if (now < due) {
+            SleepUntil(due);
+            lastFrame_ = due;
+        } else {
+            lastFrame_ = now;
+        }
+    }
+
+    bool started_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    std::vector<uint8_t> shown_;
+    std::vector<uint8_t> expanded_;
+    std::array<uint32_t, 256> shownPalette_{};
+    bool mustPresent_ = true;
+    uint16_t latched_ = 0;
+    uint64_t framePeriod_ = 1000000000ull / 60;
+    uint64_t lastFrame_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> BackendSdlCreate() {
+    return std::make_unique<SdlBackend>();
+}
+
+}  // namespace dh

@@ -1,0 +1,152 @@
+#include "platform/display.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+namespace dh {
+
+namespace {
+
+struct DisplayState {
+    uint32_t width = 0;
+    uint32_t height = 0;
+    uint32_t depth = 0;
+    uint32_t pitch = 0;
+    std::vector<uint8_t> pixels;
+    std::array<uint32_t, 256> palette{};
+    bool closeRequested = false;
+};
+DisplayState display;
+
+// DECKHAVEN_DEPTHS: a list of depths separated by commas; unset or empty allows all.
+uint32_t DepthMaskFromEnvironment() {
+    const char* text = std::getenv("DECKHAVEN_DEPTHS");
+    if (text == nullptr || *text == '\0') return ~0u;
+    uint32_t mask = 0;
+    while (*text != '\0') {
+        char* end = nullptr;
+        const long depth = std::strtol(text, &end, 10);
+        if (end == text) {
+            ++text;
+            continue;
+        }
+        if (depth > 0 && depth < 32) mask |= 1u << depth;
+        if (depth == 32) mask |= 1u;  // bit 0 stands for 32
+        text = end;
+    }
+    return mask;
+}
+
+}  // namespace
+
+uint32_t DepthBytes(uint32_t depth) {
+    switch (depth) {
+        case 8:
+            return 1;
+        case 15:
+        case 16:
+            return 2;
+        case 24:
+            return 3;
+        case 32:
+            return 4;
+        default:
+            return 0;
+    }
+}
+
+bool DepthAllowedByEnvironment(uint32_t depth) {
+    // Read at every mode change (a rare event), so a test can change it between modes.
+    const uint32_t mask = DepthMaskFromEnvironment();
+    return (mask & (depth == 32 ? 1u : (depth < 32 ? 1u << depth : 0u))) != 0;
+}
+
+bool MainWindowCreate(const WindowOptions& options) {
+    Backend* backend = BackendActive();
+    if (backend == nullptr || !backend->WindowCreate(options)) return false;
+    MessagePump();
+    return true;
+}
+
+void MessagePump() {
+    Backend* backend = BackendActive();
+    BackendEvent event;
+    if (backend == nullptr || !backend->EventTake(event)) return;
+    switch (event.kind) {
+        case BackendEvent::Kind::Key:
+            KeyEvent(event.scanCode);
+            break;
+        case BackendEvent::Kind::CloseRequest:
+            display.closeRequested = true;
+            break;
+    }
+}
+
+bool PlatformCloseRequested() {
+    return display.closeRequested;
+}
+
+void PlatformCloseRequestClear() {
+    display.closeRequested = false;
+}
+
+bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth) {
+    Backend* backend = BackendActive();
+    const uint32_t bytes = DepthBytes(depth);
+    if (backend == nullptr || bytes == 0 || width == 0 || height == 0 || width > 16384 ||
+        height > 16384)
+        return false;
+    if (!DepthAllowedByEnvironment(depth) || !backend->DepthOffered(depth)) return false;
+    if (!backend->ModeSet(width, height, depth)) return false;
+    display.width = width;
+    display.height = height;
+    display.depth = depth;
+    display.pitch = width * bytes;
+    display.pixels.assign(static_cast<size_t>(display.pitch) * height, 0);
+    MouseClipSet(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
+    return true;
+}
+
+std::optional<ScreenSurface> ScreenLock() {
+    if (display.pixels.empty()) return std::nullopt;
+    return ScreenSurface{display.pixels.data(), display.pitch};
+}
+
+void ScreenUnlock() {
+    Backend* backend = BackendActive();
+    if (backend == nullptr || display.pixels.empty()) return;
+    backend->Present({display.pixels.data(), display.width, display.height, display.pitch,
+                      display.depth, &display.palette});
+}
+
+void ScreenPaletteSet(std::span<const uint8_t, 768> levels) {
+    for (size_t i = 0; i < 256; ++i) {
+        // Levels are 0 to 63; like the 8-bit palette entries they land in, x 4 keeps its low byte.
+        const uint32_t r = static_cast<uint8_t>(levels[3 * i] * 4);
+        const uint32_t g = static_cast<uint8_t>(levels[3 * i + 1] * 4);
+        const uint32_t b = static_cast<uint8_t>(levels[3 * i + 2] * 4);
+        display.palette[i] = (r << 16) | (g << 8) | b;
+    }
+}
+
+uint32_t DisplayWidth() {
+    return display.width;
+}
+uint32_t DisplayHeight() {
+    return display.height;
+}
+uint32_t DisplayDepth() {
+    return display.depth;
+}
+
+void DisplayReset() {
+    const auto palette = display.palette;
+    display = DisplayState{};
+    display.palette = palette;
+}
+
+}  // namespace dh

@@ -1,0 +1,78 @@
+// The 1 ms tick source and its periodic handlers.
+//
+// A tick counter counts milliseconds since the source started. Handlers register with a period of
+// N ticks; each keeps a countdown that the tick walk lowers by one per tick, and when it reaches 0
+// the handler is called and the countdown reloaded, so a handler is first called N ticks after it
+// was added and then every N ticks. Handlers sit in a chain of TickBlocks of 15 entries each, in
+// calling order; a new handler takes the first free place in the first block that has one, and a
+// block that falls empty stays linked. The walk needs no allocation and no search.
+//
+// Two sources drive the walk. The real one is a thread that sleeps to absolute 1 ms deadlines and,
+// when it wakes late, runs one tick for every millisecond that has passed, so the counter keeps
+// real time however the thread is scheduled. The manual one does nothing on its own: tests and
+// tools advance it tick by tick, which makes every handler call reproducible.
+//
+// Handlers run on the tick thread. They only count, set flags and fill small buffers; they never
+// add or remove handlers. One lock is held for each whole walk and for each change of the list, so
+// the main thread can add and remove handlers while the walk goes on.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace dh {
+
+using TickHandler = void (*)(uintptr_t context);
+using TickOwner = uint16_t;
+// All code of this program registers under one owner value.
+inline constexpr TickOwner kTickOwnerProgram = 1;
+
+struct TickEntry {
+    TickHandler handler;
+    TickOwner owner;
+    uintptr_t context;
+    uint32_t reload;
+    uint32_t countdown;
+};
+
+inline constexpr uint32_t kTickBlockEntries = 15;
+struct TickBlock {
+    std::unique_ptr<TickBlock> next;
+    uint32_t count = 0;
+    std::array<TickEntry, kTickBlockEntries> entries{};
+};
+
+enum class TickSourceKind : uint8_t {
+    Thread,  // the real 1 ms thread
+    Manual,  // advanced by TickManualAdvance only
+};
+
+// Creates the first, empty block and starts the source; false when either fails. A second call
+// while the source runs changes nothing and reports success.
+bool TickInit(TickSourceKind kind);
+// Stops the source and drops every block. The program never needs it (the source runs to the end
+// of the process); tests and tools use it to start afresh.
+void TickShutdown();
+
+// Adds a handler with period `period` ticks; false when a new block was needed and none could be
+// had (the list is then unchanged) or TickInit has not run.
+bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context);
+// Removes the first entry (in calling order) with this handler and owner; false when none.
+bool TickHandlerRemove(TickHandler handler, TickOwner owner);
+// Removes the first entry with this handler, owner and context; false when none.
+bool TickHandlerRemoveExact(TickHandler handler, TickOwner owner, uintptr_t context);
+// Removes every entry of the owner.
+void TickHandlerRemoveAll(TickOwner owner);
+// Milliseconds since the source started (wraps after 2^32).
+uint32_t TickCountRead();
+
+// Manual source: runs `ticks` ticks on the caller's thread, each one whole walk. False (and
+// nothing runs) when the manual source is not the one started.
+bool TickManualAdvance(uint32_t ticks);
+
+// The number of blocks in the chain and the handlers in use, for tests and diagnostics.
+uint32_t TickBlockCount();
+uint32_t TickHandlerCount();
+
+}  // namespace dh

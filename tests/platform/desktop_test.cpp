@@ -1,0 +1,350 @@
+// The SDL backend on a real X server: a private Xvfb at 1024 x 768, driven with xdotool and
+// looked at with ImageMagick's screenshots. Every test skips (with the reason) when Xvfb cannot
+// start; nothing here ever opens a window on the developer's own display.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/mouse.h"
+
+extern char** environ;
+
+namespace dh::testing {
+bool WindowCloseRequestSend(const std::string& display, unsigned long window);
+}
+
+namespace dh {
+namespace {
+
+// Runs a shell command and returns its exit status and standard output.
+struct CommandResult {
+    int status;
+    std::string output;
+};
+CommandResult Shell(const std::string& command) {
+    CommandResult result{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return result;
+    char buffer[4096];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        result.output.append(buffer, got);
+    const int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+template <typename Condition>
+bool WaitFor(Condition&& condition, int milliseconds = 3000) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    while (std::chrono::steady_clock::now() < until) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// A private X server; Xvfb picks a free display number and reports it through -displayfd once it
+// accepts clients.
+class Xvfb {
+  public:
+    bool Start(std::string& reason) {
+        if (access("/usr/bin/Xvfb", X_OK) != 0) {
+            reason = "Xvfb is not installed (scripts/install-packages.sh desktop)";
+            return false;
+        }
+        int ends[2];
+        if (pipe(ends) != 0) {
+            reason = "no pipe";
+            return false;
+        }
+        const std::string fd = std::to_string(ends[1]);
+        const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen",  "0",
+                              "1024x768x24",   "-nolisten",  "tcp",      "-noreset", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned =
+            posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        if (spawned != 0) {
+            close(ends[0]);
+            pid_ = 0;
+            reason = "Xvfb could not be started";
+            return false;
+        }
+        std::string number;
+        pollfd wait{ends[0], POLLIN, 0};
+        while (poll(&wait, 1, 5000) > 0) {
+            char c;
+            if (read(ends[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(ends[0]);
+        if (number.empty()) {
+            reason = "Xvfb did not report a display within 5 seconds";
+            Stop();
+            return false;
+        }
+        display_ = ":" + number;
+        return true;
+    }
+    void Stop() {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+            pid_ = 0;
+        }
+    }
+    ~Xvfb() { Stop(); }
+    const std::string& Display() const { return display_; }
+
+  private:
+    pid_t pid_ = 0;
+    std::string display_;
+};
+
+class DesktopTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        server = std::make_unique<Xvfb>();  // one server for the whole suite
+        if (!server->Start(skipReason)) return;
+        setenv("DISPLAY", server->Display().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DECKHAVEN_DEPTHS");
+    }
+    static void TearDownTestSuite() { server.reset(); }
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        PlatformBackendStart(BackendKind::Sdl);
+        KeyStateReset();
+        MouseStateReset();
+        ASSERT_TRUE(MainWindowCreate({.windowed = true}));
+        window = WindowId();
+        ASSERT_FALSE(window.empty());
+    }
+    void TearDown() override {
+        PlatformBackendStop();
+        KeyStateReset();
+        MouseStateReset();
+    }
+
+    static std::string WindowId() {
+        const auto result =
+            Shell("timeout 5 xdotool search --sync --onlyvisible --name '^Deckhaven$' 2>/dev/null");
+        const auto end = result.output.find('\n');
+        return result.output.substr(0, end);
+    }
+
+    // The X screen as 1024 x 768 RGB bytes.
+    static std::vector<uint8_t> Screenshot() {
+        const auto result = Shell("/usr/bin/import -window root -depth 8 rgb:- 2>/dev/null");
+        return {result.output.begin(), result.output.end()};
+    }
+
+    static std::unique_ptr<Xvfb> server;
+    static std::string skipReason;
+    std::string window;
+};
+std::unique_ptr<Xvfb> DesktopTest::server;
+std::string DesktopTest::skipReason;
+
+struct Rgb {
+    int r, g, b;
+};
+
+// Packs an 8-bit colour into a pixel of the depth, and the value SDL should show for it.
+uint32_t Pack(uint32_t depth, Rgb c) {
+    switch (depth) {
+        case 16:
+            return ((c.r >> 3) << 11) | ((c.g >> 2) << 5) | (c.b >> 3);
+        case 15:
+            return ((c.r >> 3) << 10) | ((c.g >> 3) << 5) | (c.b >> 3);
+        default:
+            return (static_cast<uint32_t>(c.r) << 16) | (c.g << 8) | c.b;
+    }
+}
+
+TEST_F(DesktopTest, EveryDepthShowsItsPixels) {
+    const Rgb colours[4] = {{200, 16, 40}, {8, 180, 96}, {24, 48, 240}, {255, 255, 255}};
+    for (uint32_t depth : {24u, 32u, 16u, 15u, 8u}) {
+        ASSERT_TRUE(DisplayModeSet(1024, 768, depth)) << depth;
+        const auto surface = ScreenLock();
+        ASSERT_TRUE(surface);
+        const uint32_t bytes = DepthBytes(depth);
+        if (depth == 8) {
+            std::array<uint8_t, 768> levels{};
+            for (int i = 0; i < 4; ++i) {
+                levels[3 * (i + 1)] = static_cast<uint8_t>(colours[i].r / 4);
+                levels[3 * (i + 1) + 1] = static_cast<uint8_t>(colours[i].g / 4);
+                levels[3 * (i + 1) + 2] = static_cast<uint8_t>(colours[i].b / 4);
+            }
+            ScreenPaletteSet(levels);
+        }
+        // Four bands of 256 columns.
+        for (uint32_t y = 0; y < 768; ++y) {
+            for (uint32_t x = 0; x < 1024; ++x) {
+                const uint32_t value = depth == 8 ? (x / 256) + 1 : Pack(depth, colours[x / 256]);
+                for (uint32_t i = 0; i < bytes; ++i)
+                    surface->pixels[y * surface->pitch + x * bytes + i] =
+                        static_cast<uint8_t>(value >> (8 * i));
+            }
+        }
+        ScreenUnlock();
+        const auto shot = Screenshot();
+        ASSERT_EQ(shot.size(), 1024u * 768 * 3) << depth;
+        // 5- and 6-bit channels come back widened; 8-bit palettes lose the two low bits.
+        const int tolerance = depth == 15 || depth == 16 ? 8 : (depth == 8 ? 3 : 0);
+        for (int band = 0; band < 4; ++band) {
+            for (const auto& [x, y] :
+                 {std::pair{band * 256 + 128, 384}, std::pair{band * 256 + 1, 1},
+                  std::pair{band * 256 + 254, 766}}) {
+                const uint8_t* p = &shot[(static_cast<size_t>(y) * 1024 + x) * 3];
+                EXPECT_NEAR(p[0], colours[band].r, tolerance) << "depth " << depth << " x " << x;
+                EXPECT_NEAR(p[1], colours[band].g, tolerance) << "depth " << depth << " x " << x;
+                EXPECT_NEAR(p[2], colours[band].b, tolerance) << "depth " << depth << " x " << x;
+            }
+        }
+    }
+}
+
+TEST_F(DesktopTest, LimitedDepthsFallBack) {
+    setenv("DECKHAVEN_DEPTHS", "32,16", 1);
+    EXPECT_FALSE(DisplayModeSet(1024, 768, 24));
+    EXPECT_TRUE(DisplayModeSet(1024, 768, 32));
+    EXPECT_FALSE(DisplayModeSet(1024, 768, 15));
+    EXPECT_TRUE(DisplayModeSet(1024, 768, 16));
+    unsetenv("DECKHAVEN_DEPTHS");
+}
+
+TEST_F(DesktopTest, PointerAndKeysFromTheXServer) {
+    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
+    ScreenUnlock();
+    MouseState& mouse = MouseStateGet();
+    ASSERT_EQ(Shell("xdotool mousemove --window " + window + " 300 200").status, 0);
+    EXPECT_TRUE(WaitFor([&] {
+        MousePoll();
+        return mouse.x == 300 && mouse.y == 200;
+    })) << mouse.x
+        << "," << mouse.y;
+
+    // A click lasts less than a frame; the press is still seen by one poll.
+    ASSERT_EQ(Shell("xdotool click 1").status, 0);
+    bool pressed = false;
+    EXPECT_TRUE(WaitFor([&] {
+        MousePoll();
+        pressed = pressed || (mouse.buttons & kMouseButtonLeft) != 0;
+        return pressed && mouse.buttons == 0;
+    }));
+    EXPECT_TRUE(pressed);
+
+    // MouseSet moves the system pointer: X reports it at the same place.
+    MouseSet(512, 400);
+    const auto location = [] {
+        return Shell("xdotool getmouselocation --shell 2>/dev/null").output;
+    };
+    EXPECT_TRUE(WaitFor([&] { return location().find("X=512\nY=400\n") != std::string::npos; }))
+        << location();
+
+    ASSERT_EQ(Shell("xdotool windowfocus --sync " + window + " key Escape space shift+a").status,
+              0);
+    std::vector<KeyPress> keys;
+    EXPECT_TRUE(WaitFor([&] {
+        MessagePump();
+        while (auto key = KeyRead())
+            keys.push_back(*key);
+        return keys.size() >= 3 && KeyModifiersRead() == 0;
+    }));
+    EXPECT_EQ(keys, (std::vector<KeyPress>{{kScanEscape, 0}, {0, ' '}, {0, 'A'}}));
+}
+
+TEST_F(DesktopTest, CloseRequestFromTheWindowManagerIsSeen) {
+    // What a window manager sends when the close button is pressed: WM_PROTOCOLS /
+    // WM_DELETE_WINDOW.
+    ASSERT_TRUE(testing::WindowCloseRequestSend(server->Display(), std::stoul(window)));
+    EXPECT_TRUE(WaitFor([] {
+        MessagePump();
+        return PlatformCloseRequested();
+    }));
+}
+
+// Idle cost of presenting unchanged frames (run by hand; speed is not a unit-test matter):
+//   platform_desktop_tests --gtest_also_run_disabled_tests --gtest_filter='*IdleCost*'
+TEST_F(DesktopTest, DISABLED_IdleCost) {
+    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
+    const auto surface = ScreenLock();
+    for (uint32_t i = 0; i < 1024 * 768 * 4; ++i)
+        surface->pixels[i] = static_cast<uint8_t>(i * 13);
+    ScreenUnlock();
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const auto start = std::chrono::steady_clock::now();
+    uint32_t frames = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
+        MousePoll();
+        ScreenLock();
+        ScreenUnlock();
+        MessagePump();
+        ++frames;
+    }
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) +
+                       seconds(after.ru_stime) - seconds(before.ru_stime);
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    std::printf("idle: %u frames in %.2f s, CPU %.3f s = %.2f%% of one core\n", frames, wall, cpu,
+                100.0 * cpu / wall);
+}
+
+// The program itself, started as the player starts it.
+class ProgramTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+    }
+    void TearDown() override {}
+};
+
+TEST_F(ProgramTest, StartsLogsAndEndsWithZero) {
+    const auto result = Shell(std::string(DECKHAVEN_PROGRAM) + " --window");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.output.rfind("vQWin32-Game \"Deckhaven\" (", 0), 0u) << result.output;
+    EXPECT_NE(result.output.find(")\r\nInfo   : Programm erfolgreich beendet\r\n"),
+              std::string::npos)
+        << result.output;
+}
+
+TEST(ProgramWithoutXTest, DummyDriverRunsAndAFailedStartEndsNonZero) {
+    const std::string program = DECKHAVEN_PROGRAM;
+    const auto dummy = Shell("env -u DISPLAY SDL_VIDEODRIVER=dummy " + program);
+    EXPECT_EQ(dummy.status, 0);
+    EXPECT_NE(dummy.output.find("Info   : Programm erfolgreich beendet\r\n"), std::string::npos);
+    const auto failed = Shell("env -u DISPLAY SDL_VIDEODRIVER=no-such-driver " + program);
+    EXPECT_NE(failed.status, 0);
+    EXPECT_EQ(failed.output, "Fehler : Ein Fehler ist aufgetreten\r\n");
+}
+
+}  // namespace
+}  // namespace dh

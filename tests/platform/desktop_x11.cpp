@@ -1,0 +1,26 @@
+// Xlib kept apart from the tests: its macros (None, DisplayWidth, ...) clash with other headers.
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace dh::testing {
+
+// Sends what a window manager sends when its close button is pressed: WM_PROTOCOLS with
+// WM_DELETE_WINDOW.
+bool WindowCloseRequestSend(const std::string& display, unsigned long window) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const Status sent = XSendEvent(x, window, False, NoEventMask, &event);
+    XFlush(x);
+    XCloseDisplay(x);
+    return sent != 0;
+}
+
+}  // namespace dh::testing

@@ -1,0 +1,138 @@
+// The file layer on the disk: name mapping, create/open modes, positions and whole-file loads.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/platform/file_fixture.h"
+
+namespace dh {
+namespace {
+
+using testing::ReadAll;
+
+class FileTest : public testing::ScratchFolder {};
+
+TEST_F(FileTest, ProgramNamesFindFilesInAnyCaseBehindBackslashes) {
+    WriteText("cards/Deckhaven.SHC", "set");
+    WriteText("System/Fonts/Small.FNT", "font");
+    struct Case {
+        const char* name;
+        const char* expected;
+    } cases[] = {
+        {"CARDS\\deckhaven.shc", "set"},
+        {"cards/Deckhaven.SHC", "set"},
+        {"system\\FONTS\\small.fnt", "font"},
+        {"./System\\Fonts\\Small.FNT", "font"},
+        {"cards\\missing.shc", nullptr},
+        {"nofolder\\Deckhaven.SHC", nullptr},
+        {"cards", nullptr},  // a folder is no file
+    };
+    for (const Case& c : cases) {
+        OpenFile file(FileOpenRead(c.name));
+        if (c.expected == nullptr) {
+            EXPECT_FALSE(file) << c.name;
+        } else {
+            ASSERT_TRUE(file) << c.name;
+            EXPECT_LT(file.Handle(), kVirtualHandleFirst);
+            EXPECT_EQ(ReadAll(file.Handle()), c.expected) << c.name;
+        }
+    }
+}
+
+TEST_F(FileTest, AbsolutePathsAreUsedAsGiven) {
+    WriteText("abs.txt", "absolute");
+    const std::string path = (root_ / "abs.txt").string();
+    OpenFile file(FileOpenRead(path.c_str()));
+    ASSERT_TRUE(file);
+    EXPECT_EQ(ReadAll(file.Handle()), "absolute");
+}
+
+TEST_F(FileTest, CreateMakesFoldersAndTruncatesOrKeeps) {
+    {
+        OpenFile file(FileCreate("Save\\Games\\one.cfg", 0));
+        ASSERT_TRUE(file);
+        const std::string text = "0123456789";
+        EXPECT_EQ(
+            FileWrite(file.Handle(), {reinterpret_cast<const uint8_t*>(text.data()), text.size()}),
+            10u);
+    }
+    EXPECT_EQ(ReadText("Save/Games/one.cfg"), "0123456789");
+    {
+        // Bit 16 keeps the existing file; -1 writes at the current position.
+        OpenFile file(FileCreate("SAVE\\games\\ONE.cfg", kFileCreateOpenExisting));
+        ASSERT_TRUE(file);
+        const uint8_t ab[] = {'A', 'B'};
+        EXPECT_EQ(FileWriteAt(file.Handle(), 4, ab), 2u);
+        EXPECT_EQ(FileWriteAt(file.Handle(), -1, ab), 2u);
+        EXPECT_EQ(FileSize(file.Handle()), 10u);
+    }
+    EXPECT_EQ(ReadText("Save/Games/one.cfg"), "0123ABAB89");
+    // The folders were found in their existing case, not created again in another.
+    EXPECT_FALSE(std::filesystem::exists("SAVE"));
+    {
+        OpenFile file(FileCreate("save\\games\\one.cfg", 0));
+        ASSERT_TRUE(file);
+        EXPECT_EQ(FileSize(file.Handle()), 0u);
+    }
+    EXPECT_EQ(ReadText("Save/Games/one.cfg"), "");
+}
+
+TEST_F(FileTest, FolderPathCreateStopsBeforeTheLastComponent) {
+    FolderPathCreate("a\\b\\c\\file.txt");
+    EXPECT_TRUE(std::filesystem::is_directory("a/b/c"));
+    EXPECT_FALSE(std::filesystem::exists("a/b/c/file.txt"));
+    FolderPathCreate("x\\y");
+    EXPECT_TRUE(std::filesystem::is_directory("x"));
+    EXPECT_FALSE(std::filesystem::exists("x/y"));
+}
+
+TEST_F(FileTest, PositionsSizesAndReadsAt) {
+    WriteText("data.bin", "abcdefghij");
+    OpenFile file(FileOpenRead("data.bin"));
+    ASSERT_TRUE(file);
+    uint8_t buffer[4];
+    EXPECT_EQ(FileReadAt(file.Handle(), 8, buffer), 2u);
+    EXPECT_EQ(buffer[0], 'i');
+    EXPECT_EQ(FileRead(file.Handle(), buffer), 0u);
+    EXPECT_EQ(FileSeek(file.Handle(), -3, kSeekFromEnd), 7u);
+    EXPECT_EQ(FileSeek(file.Handle(), 1, kSeekFromCurrent), 8u);
+    EXPECT_EQ(FileSeek(file.Handle(), 1, 7), 0u);
+    EXPECT_EQ(FileSize(file.Handle()), 10u);
+    // A read-only handle transfers nothing when written.
+    EXPECT_EQ(FileWrite(file.Handle(), buffer), 0u);
+}
+
+TEST_F(FileTest, UnknownHandlesTransferNothing) {
+    uint8_t buffer[4];
+    for (FileHandle handle :
+         {kNoFile, FileHandle{999}, kVirtualHandleFirst, FileHandle{0xFFFFFFFF}}) {
+        EXPECT_EQ(FileRead(handle, buffer), 0u);
+        EXPECT_EQ(FileWrite(handle, buffer), 0u);
+        EXPECT_EQ(FileSize(handle), 0u);
+        FileClose(handle);
+    }
+}
+
+TEST_F(FileTest, LoadDeleteAndMissingFiles) {
+    WriteText("Whole.txt", "everything");
+    MemBlock block = FileLoad("whole.TXT");
+    ASSERT_TRUE(block);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block.Data()), block.Size()), "everything");
+    EXPECT_FALSE(FileLoad("absent.txt"));
+    MemFailNextAllocations(1);
+    EXPECT_FALSE(FileLoad("whole.txt"));
+    FileDelete("WHOLE.txt");
+    EXPECT_FALSE(std::filesystem::exists("Whole.txt"));
+    FileDelete("whole.txt");  // a missing file is no error
+}
+
+TEST_F(FileTest, HandlesAreReusedAfterClose) {
+    WriteText("f", "x");
+    const FileHandle first = FileOpenRead("f");
+    FileClose(first);
+    const FileHandle second = FileOpenRead("f");
+    EXPECT_EQ(first, second);
+    FileClose(second);
+}
+
+}  // namespace
+}  // namespace dh

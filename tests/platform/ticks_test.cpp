@@ -1,0 +1,141 @@
+// Tick handlers on the manual clock, and the real 1 ms thread.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "platform/ticks.h"
+
+namespace dh {
+namespace {
+
+// Every call appends its context, so a test sees which handlers ran and in which order.
+std::vector<uintptr_t> calls;
+void Record(uintptr_t context) {
+    calls.push_back(context);
+}
+void RecordOther(uintptr_t context) {
+    calls.push_back(1000 + context);
+}
+
+class TickTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        calls.clear();
+        ASSERT_TRUE(TickInit(TickSourceKind::Manual));
+    }
+    void TearDown() override { TickShutdown(); }
+};
+
+TEST_F(TickTest, FirstCallAfterThePeriodThenEveryPeriod) {
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1024, 7));
+    ASSERT_TRUE(TickManualAdvance(1023));
+    EXPECT_TRUE(calls.empty());
+    ASSERT_TRUE(TickManualAdvance(1));
+    EXPECT_EQ(calls, std::vector<uintptr_t>{7});
+    ASSERT_TRUE(TickManualAdvance(1024 * 3 - 1));
+    EXPECT_EQ(calls.size(), 3u);
+    ASSERT_TRUE(TickManualAdvance(1));
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_EQ(TickCountRead(), 4096u);
+}
+
+TEST_F(TickTest, PeriodZeroIsNeverCalledInPractice) {
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 0, 1));
+    ASSERT_TRUE(TickManualAdvance(100000));
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(TickTest, SixteenthHandlerOpensASecondBlockAndFreedPlacesAreReused) {
+    for (uintptr_t i = 0; i < 16; ++i)
+        ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1, i));
+    EXPECT_EQ(TickBlockCount(), 2u);
+    ASSERT_TRUE(TickHandlerRemoveExact(Record, kTickOwnerProgram, 3));
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1, 99));
+    EXPECT_EQ(TickBlockCount(), 2u);
+    ASSERT_TRUE(TickManualAdvance(1));
+    // The new handler sits at the end of the first block, before the one of the second block.
+    const std::vector<uintptr_t> expected = {0, 1, 2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 99, 15};
+    EXPECT_EQ(calls, expected);
+}
+
+TEST_F(TickTest, RemovalKeepsOrderAndTakesTheFirstMatch) {
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1, 1));
+    ASSERT_TRUE(TickHandlerAdd(RecordOther, kTickOwnerProgram, 1, 2));
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1, 3));
+    ASSERT_TRUE(TickHandlerRemove(Record, kTickOwnerProgram));  // registered twice: the first goes
+    ASSERT_TRUE(TickManualAdvance(1));
+    EXPECT_EQ(calls, (std::vector<uintptr_t>{1002, 3}));
+    EXPECT_FALSE(TickHandlerRemove(Record, 2));                          // other owner
+    EXPECT_FALSE(TickHandlerRemoveExact(Record, kTickOwnerProgram, 1));  // already gone
+    EXPECT_TRUE(TickHandlerRemoveExact(Record, kTickOwnerProgram, 3));
+    EXPECT_FALSE(TickHandlerRemove(Record, kTickOwnerProgram));
+}
+
+TEST_F(TickTest, CountdownsSurviveRemovalOfEarlierEntries) {
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 5, 1));
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 5, 2));
+    ASSERT_TRUE(TickManualAdvance(3));
+    ASSERT_TRUE(TickHandlerRemoveExact(Record, kTickOwnerProgram, 1));
+    ASSERT_TRUE(TickManualAdvance(2));
+    EXPECT_EQ(calls, std::vector<uintptr_t>{2});
+}
+
+TEST_F(TickTest, RemoveAllLeavesTheBlocksLinked) {
+    for (uintptr_t i = 0; i < 20; ++i)
+        ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1, i));
+    ASSERT_TRUE(TickHandlerAdd(Record, 2, 1, 500));
+    TickHandlerRemoveAll(kTickOwnerProgram);
+    EXPECT_EQ(TickHandlerCount(), 1u);
+    EXPECT_EQ(TickBlockCount(), 2u);
+    ASSERT_TRUE(TickManualAdvance(1));
+    EXPECT_EQ(calls, std::vector<uintptr_t>{500});
+    TickHandlerRemoveAll(2);
+    EXPECT_EQ(TickHandlerCount(), 0u);
+    EXPECT_EQ(TickBlockCount(), 2u);
+}
+
+TEST(TickSourceTest, NothingRegistersBeforeInit) {
+    EXPECT_FALSE(TickHandlerAdd(Record, kTickOwnerProgram, 1, 0));
+    EXPECT_FALSE(TickManualAdvance(1));
+}
+
+std::atomic<uint32_t> threadCalls{0};
+void CountCall(uintptr_t) {
+    threadCalls.fetch_add(1);
+}
+
+TEST(TickSourceTest, RealThreadCountsMilliseconds) {
+    ASSERT_TRUE(TickInit(TickSourceKind::Thread));
+    EXPECT_FALSE(TickManualAdvance(1));
+    threadCalls = 0;
+    ASSERT_TRUE(TickHandlerAdd(CountCall, kTickOwnerProgram, 10, 0));
+    const uint32_t before = TickCountRead();
+    const auto started = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    const uint32_t after = TickCountRead();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    TickShutdown();
+    // Loose bounds: the counter follows the clock however the thread was scheduled.
+    const auto difference = static_cast<int64_t>(after - before);
+    EXPECT_GE(difference, 90);
+    EXPECT_LE(difference, elapsed.count() + 10);
+    EXPECT_GE(threadCalls.load(), 8u);
+}
+
+TEST(TickSourceTest, HandlersChangeWhileTheThreadWalks) {
+    ASSERT_TRUE(TickInit(TickSourceKind::Thread));
+    for (int round = 0; round < 2000; ++round) {
+        ASSERT_TRUE(TickHandlerAdd(CountCall, kTickOwnerProgram, 1, static_cast<uintptr_t>(round)));
+        if (round % 3 == 0) TickHandlerRemove(CountCall, kTickOwnerProgram);
+    }
+    TickHandlerRemoveAll(kTickOwnerProgram);
+    EXPECT_EQ(TickHandlerCount(), 0u);
+    TickShutdown();
+}
+
+}  // namespace
+}  // namespace dh
