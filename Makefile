@@ -5,13 +5,14 @@
 #               concurrency test of the score once more under ThreadSanitizer
 #   make bench  Release benchmarks side by side with their peers, printed as ratios
 #   make fuzz   clang libFuzzer targets, a few seconds each
+#   make screenshots  the contact sheet of all default art: build/screenshots/contact-sheet.png
 
-PACKAGES_RUN   := build sdl
-PACKAGES_TEST  := build sdl desktop bench
+PACKAGES_RUN   := build sdl assets
+PACKAGES_TEST  := build sdl desktop bench assets
 JOBS           ?= 2
 FUZZ_SECONDS   ?= 10
 
-.PHONY: run test bench fuzz packages-run packages-test clean format
+.PHONY: run test bench fuzz screenshots packages-run packages-test clean format
 
 packages-run:
 	@scripts/install-packages.sh $(PACKAGES_RUN)
@@ -49,6 +50,13 @@ fuzz: packages-test
 	      -DDECKHAVEN_FUZZ=ON -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS)
 	scripts/fuzz-all.sh build/fuzz $(FUZZ_SECONDS)
+
+screenshots: packages-run
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	cmake --build build/release --target deckhaven_contact_sheet -j $(JOBS)
+	mkdir -p build/screenshots
+	cp build/release/contact-sheet.png build/screenshots/contact-sheet.png
+	@echo "Contact sheet: build/screenshots/contact-sheet.png"
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

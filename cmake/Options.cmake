@@ -16,6 +16,13 @@ endif()
 add_compile_options(${DECKHAVEN_SANITIZER_FLAGS})
 add_link_options(${DECKHAVEN_SANITIZER_FLAGS})
 
+# With the fuzz targets on, every unit carries coverage instrumentation, so that a fuzzer sees the
+# branches of the libraries it drives and not only its own entry function.
+if(DECKHAVEN_FUZZ)
+    add_compile_options(-fsanitize=fuzzer-no-link)
+    add_link_options(-fsanitize=fuzzer-no-link)
+endif()
+
 # Warnings apply to our own targets only (not to system headers or generated code).
 function(deckhaven_target_options target)
     target_compile_options(${target} PRIVATE ${DECKHAVEN_WARNINGS})

@@ -12,6 +12,9 @@ groups[sdl]="libsdl2-dev"
 groups[desktop]="xvfb xdotool imagemagick libx11-dev"
 # Benchmark peer for the pixel routines.
 groups[bench]="libpixman-1-dev"
+# Default art made at build time: SVG rasterizer, PNG reader for the asset tool, npm for the card
+# deck's tarball, and the permissive bitmap fonts (with pcf2bdf to read their PCF files).
+groups[assets]="librsvg2-bin fonts-dejavu-core libpng-dev npm xfonts-terminus fonts-spleen console-setup-linux xfonts-efont-unicode xfonts-base pcf2bdf"
 
 wanted=()
 for g in "$@"; do
@@ -21,6 +24,8 @@ done
 
 missing=()
 for p in "${wanted[@]}"; do
+    # Some machines carry npm inside a newer nodejs package that conflicts with Debian's npm.
+    if [[ $p == npm ]] && command -v npm > /dev/null; then continue; fi
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
         missing+=("$p")
     fi

@@ -1,1 +1,0 @@
-// The graphics library's units join here as they are built.

@@ -1,0 +1,7 @@
+#include "gfx/image_animation.h"
+
+#include "gfx/byte_reader.h"
+
+namespace dh {
+AnimationStream::~AnimationStream() = default;
+}

@@ -1,0 +1,53 @@
+// The graphics core's own loaders, fed through the platform's archive mount, read every picture
+// the build attached to `deckhaven`: the end-to-end proof that the writers and the loaders agree.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/image_load.h"
+#include "platform/file.h"
+#include "tools/assets/catalog.h"
+
+namespace {
+
+struct Expect {
+    std::string name;
+    int width, height;
+    int hotX = 0, hotY = 0;
+};
+
+TEST(AttachedThroughTheLoaders, EveryPictureLoads) {
+    ASSERT_TRUE(dh::ArchiveMountFile(DECKHAVEN_EXE));
+    std::vector<Expect> pictures = {
+        {"Back.bmp", 1024, 748},       {"Blank.bmp", 1024, 748},
+        {"CARDS\\Back.BMP", 180, 264}, {"CARDS\\Empty.BMP", 180, 264},
+        {"Deutsch_tiny.tga", 32, 21},  {"DeutschOver_tiny.tga", 32, 21},
+        {"English_tiny.tga", 32, 21},  {"EnglishOver_tiny.tga", 32, 21}};
+    for (int r = 0; r < 13; ++r) {
+        for (int s = 0; s < 4; ++s)
+            pictures.push_back({dh::assets::CardName(r, s), 180, 264});
+    }
+    for (const auto& b : dh::assets::kButtons) {
+        pictures.push_back({std::string(b.stem) + ".bmp", 69, 63});
+        pictures.push_back({std::string(b.stem) + "_2.bmp", 69, 63});
+    }
+    for (const auto& c : dh::assets::kCursors)
+        pictures.push_back({std::string(c.file), c.width, c.height, c.hotX, c.hotY});
+    for (const char* d : {"Pergament.bmp", "Logo.bmp", "Sieg.bmp", "Sanduhr.bmp"})
+        pictures.push_back({d, 0, 0});
+
+    for (const Expect& e : pictures) {
+        const dh::Image image = dh::ImageLoad(e.name.c_str(), dh::kImageLoadAllFrames);
+        ASSERT_TRUE(image) << e.name;
+        EXPECT_EQ(image.Depth(), 24) << e.name;
+        if (e.width != 0) {
+            EXPECT_EQ(image.Width(), e.width) << e.name;
+            EXPECT_EQ(image.Height(), e.height) << e.name;
+        }
+        EXPECT_EQ(image.View().HotX(), e.hotX) << e.name;
+        EXPECT_EQ(image.View().HotY(), e.hotY) << e.name;
+    }
+}
+
+}  // namespace
