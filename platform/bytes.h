@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <vector>
 
 namespace dh {
 
@@ -29,6 +31,21 @@ constexpr void WriteU32Le(std::span<uint8_t> bytes, size_t at, uint32_t value) {
     bytes[at + 1] = static_cast<uint8_t>(value >> 8);
     bytes[at + 2] = static_cast<uint8_t>(value >> 16);
     bytes[at + 3] = static_cast<uint8_t>(value >> 24);
+}
+
+// Appending forms, for writers that build a whole file in a growing buffer.
+inline void AppendU16Le(std::vector<uint8_t>& out, uint16_t value) {
+    out.push_back(static_cast<uint8_t>(value));
+    out.push_back(static_cast<uint8_t>(value >> 8));
+}
+inline void AppendU32Le(std::vector<uint8_t>& out, uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        out.push_back(static_cast<uint8_t>(value >> shift));
+}
+// The bytes of a text (a magic, a chunk tag), without a terminator.
+inline void AppendText(std::vector<uint8_t>& out, std::string_view text) {
+    for (char c : text)
+        out.push_back(static_cast<uint8_t>(c));
 }
 
 }  // namespace dh

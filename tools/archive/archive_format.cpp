@@ -1,20 +1,11 @@
 #include "tools/archive/archive_format.h"
 
+#include "platform/bytes.h"
+
 #include <limits>
 
 namespace dh::archive {
 namespace {
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-std::uint32_t GetU32(std::span<const std::uint8_t> in, std::size_t at) {
-    return static_cast<std::uint32_t>(in[at]) | static_cast<std::uint32_t>(in[at + 1]) << 8 |
-           static_cast<std::uint32_t>(in[at + 2]) << 16 |
-           static_cast<std::uint32_t>(in[at + 3]) << 24;
-}
 
 bool HasMagic(std::span<const std::uint8_t> in, std::size_t at, std::string_view magic) {
     for (std::size_t i = 0; i < magic.size(); ++i) {
@@ -41,16 +32,16 @@ std::optional<std::vector<std::uint8_t>> ArchiveWrite(std::span<const FileData> 
     for (char c : std::string_view("vQMF"))
         out.push_back(static_cast<std::uint8_t>(c));
     out.insert(out.end(), {0x01, 0x00, 0x00});
-    PutU32(out, static_cast<std::uint32_t>(dataEnd));
-    PutU32(out, static_cast<std::uint32_t>(dirSize));
+    AppendU32Le(out, static_cast<std::uint32_t>(dataEnd));
+    AppendU32Le(out, static_cast<std::uint32_t>(dirSize));
     for (const FileData& f : files)
         out.insert(out.end(), f.bytes.begin(), f.bytes.end());
 
     std::uint32_t offset = kHeaderSize;
     for (const FileData& f : files) {
-        PutU32(out, static_cast<std::uint32_t>(kEntryFixedSize + f.name.size() + 1));
-        PutU32(out, offset);
-        PutU32(out, static_cast<std::uint32_t>(f.bytes.size()));
+        AppendU32Le(out, static_cast<std::uint32_t>(kEntryFixedSize + f.name.size() + 1));
+        AppendU32Le(out, offset);
+        AppendU32Le(out, static_cast<std::uint32_t>(f.bytes.size()));
         out.insert(out.end(), 9, 0);
         out.insert(out.end(), f.name.begin(), f.name.end());
         out.push_back(0);
@@ -59,7 +50,7 @@ std::optional<std::vector<std::uint8_t>> ArchiveWrite(std::span<const FileData> 
     const std::uint32_t length = static_cast<std::uint32_t>(out.size() + kTrailerSize);
     for (char c : std::string_view("vQMR"))
         out.push_back(static_cast<std::uint8_t>(c));
-    PutU32(out, length);
+    AppendU32Le(out, length);
     return out;
 }
 
@@ -67,15 +58,15 @@ std::optional<Archive> ArchiveParse(std::span<const std::uint8_t> file) {
     if (file.size() < kHeaderSize + kTrailerSize) return std::nullopt;
     const std::size_t trailer = file.size() - kTrailerSize;
     if (!HasMagic(file, trailer, "vQMR")) return std::nullopt;
-    const std::uint32_t distance = GetU32(file, trailer + 4);
+    const std::uint32_t distance = ReadU32Le(file, trailer + 4);
     if (distance < kHeaderSize + kTrailerSize || distance > file.size()) return std::nullopt;
     Archive archive;
     archive.start = file.size() - distance;
     archive.length = distance;
     const auto body = file.subspan(archive.start, distance - kTrailerSize);
     if (!HasMagic(body, 0, "vQMF")) return std::nullopt;
-    const std::uint32_t dirOffset = GetU32(body, 7);
-    const std::uint32_t dirSize = GetU32(body, 11);
+    const std::uint32_t dirOffset = ReadU32Le(body, 7);
+    const std::uint32_t dirSize = ReadU32Le(body, 11);
     if (dirOffset < kHeaderSize || dirOffset > body.size() || dirSize > body.size() - dirOffset) {
         return std::nullopt;
     }
@@ -83,11 +74,11 @@ std::optional<Archive> ArchiveParse(std::span<const std::uint8_t> file) {
     const std::size_t dirEnd = static_cast<std::size_t>(dirOffset) + dirSize;
     while (at < dirEnd) {
         if (dirEnd - at < kEntryFixedSize + 1) return std::nullopt;
-        const std::uint32_t entryLength = GetU32(body, at);
+        const std::uint32_t entryLength = ReadU32Le(body, at);
         if (entryLength < kEntryFixedSize + 1 || entryLength > dirEnd - at) return std::nullopt;
         Entry e;
-        e.offset = GetU32(body, at + 4);
-        e.size = GetU32(body, at + 8);
+        e.offset = ReadU32Le(body, at + 4);
+        e.size = ReadU32Le(body, at + 8);
         // The name runs to the entry's last byte, which must be its one NUL.
         const std::size_t nameAt = at + kEntryFixedSize;
         const std::size_t nameLength = entryLength - kEntryFixedSize - 1;

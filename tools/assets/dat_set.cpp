@@ -1,18 +1,11 @@
 #include "tools/assets/dat_set.h"
 
+#include "platform/bytes.h"
+
 #include <string_view>
 
 namespace dh::assets {
 namespace {
-
-void U32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void Tag(Bytes& out, std::string_view tag) {
-    for (char c : tag)
-        out.push_back(static_cast<std::uint8_t>(c));
-}
 
 // Sheet cell of a position: faces in 13 columns by suit rows; back and empty in a 14th column.
 void Cell(int position, int& x, int& y) {
@@ -48,21 +41,21 @@ Bytes DatSetWrite(const std::vector<Image>& faces, const Image& back, const Imag
     }
     const Bytes bmp = BmpWrite24(sheet);
     Bytes chunk;
-    Tag(chunk, "DRAC");
-    U32(chunk, static_cast<std::uint32_t>(12 + 8 * kDatPositions + bmp.size()));
-    U32(chunk, kDatPositions);
-    U32(chunk, kDatCardWidth);
-    U32(chunk, kDatCardHeight);
+    AppendText(chunk, "DRAC");
+    AppendU32Le(chunk, static_cast<std::uint32_t>(12 + 8 * kDatPositions + bmp.size()));
+    AppendU32Le(chunk, kDatPositions);
+    AppendU32Le(chunk, kDatCardWidth);
+    AppendU32Le(chunk, kDatCardHeight);
     for (int p = 0; p < kDatPositions; ++p) {
         int x = 0, y = 0;
         Cell(p, x, y);
-        U32(chunk, static_cast<std::uint32_t>(x));
-        U32(chunk, static_cast<std::uint32_t>(y));
+        AppendU32Le(chunk, static_cast<std::uint32_t>(x));
+        AppendU32Le(chunk, static_cast<std::uint32_t>(y));
     }
     chunk.insert(chunk.end(), bmp.begin(), bmp.end());
     Bytes out;
-    Tag(out, "DSGP");
-    U32(out, static_cast<std::uint32_t>(chunk.size()));
+    AppendText(out, "DSGP");
+    AppendU32Le(out, static_cast<std::uint32_t>(chunk.size()));
     out.insert(out.end(), chunk.begin(), chunk.end());
     return out;
 }

@@ -1,16 +1,12 @@
 #include "tools/assets/readers.h"
 
+#include "platform/bytes.h"
+
 #include <string_view>
 
 namespace dh::assets {
 namespace {
 
-std::uint32_t U16(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | b[at + 1] << 8;
-}
-std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
-    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
 bool Is(std::span<const std::uint8_t> b, std::size_t at, std::string_view tag) {
     if (b.size() < at + tag.size()) return false;
     for (std::size_t i = 0; i < tag.size(); ++i) {
@@ -40,13 +36,13 @@ std::optional<Image> Rows24(std::span<const std::uint8_t> b, std::size_t at, int
 }  // namespace
 
 std::optional<Picture> BmpRead(std::span<const std::uint8_t> b) {
-    if (b.size() < 54 || !Is(b, 0, "BM") || U32(b, 14) != 40) return std::nullopt;
+    if (b.size() < 54 || !Is(b, 0, "BM") || ReadU32Le(b, 14) != 40) return std::nullopt;
     Picture p;
-    p.depth = static_cast<int>(U16(b, 28));
-    if (p.depth != 24 || U32(b, 30) != 0) return std::nullopt;
-    const auto width = static_cast<std::int32_t>(U32(b, 18));
-    const auto height = static_cast<std::int32_t>(U32(b, 22));
-    auto image = Rows24(b, U32(b, 10), width, height);
+    p.depth = static_cast<int>(ReadU16Le(b, 28));
+    if (p.depth != 24 || ReadU32Le(b, 30) != 0) return std::nullopt;
+    const auto width = static_cast<std::int32_t>(ReadU32Le(b, 18));
+    const auto height = static_cast<std::int32_t>(ReadU32Le(b, 22));
+    auto image = Rows24(b, ReadU32Le(b, 10), width, height);
     if (!image) return std::nullopt;
     p.image = std::move(*image);
     return p;
@@ -56,10 +52,10 @@ std::optional<Picture> TgaRead(std::span<const std::uint8_t> b) {
     if (b.size() < 18 || b[1] != 0 || b[2] != 2 || b[16] != 24) return std::nullopt;
     Picture p;
     p.depth = 24;
-    p.hotX = static_cast<int>(U16(b, 8));
-    p.hotY = static_cast<int>(U16(b, 10));
-    const int width = static_cast<int>(U16(b, 12));
-    const int height = static_cast<int>(U16(b, 14));
+    p.hotX = static_cast<int>(ReadU16Le(b, 8));
+    p.hotY = static_cast<int>(ReadU16Le(b, 10));
+    const int width = static_cast<int>(ReadU16Le(b, 12));
+    const int height = static_cast<int>(ReadU16Le(b, 14));
     const std::size_t at = 18 + b[0];
     if (width == 0 || height == 0 || b.size() < at + static_cast<std::size_t>(width) * height * 3)
         return std::nullopt;
@@ -75,15 +71,16 @@ std::optional<Picture> TgaRead(std::span<const std::uint8_t> b) {
 }
 
 std::optional<Picture> CurRead(std::span<const std::uint8_t> b) {
-    if (b.size() < 22 || U16(b, 0) != 0 || U16(b, 2) != 2 || U16(b, 4) < 1) return std::nullopt;
+    if (b.size() < 22 || ReadU16Le(b, 0) != 0 || ReadU16Le(b, 2) != 2 || ReadU16Le(b, 4) < 1)
+        return std::nullopt;
     Picture p;
     const int width = b[6] == 0 ? 256 : b[6];
     const int height = b[7] == 0 ? 256 : b[7];
-    p.hotX = static_cast<int>(U16(b, 10));
-    p.hotY = static_cast<int>(U16(b, 12));
-    const std::size_t at = U32(b, 18);
-    if (at > b.size() || b.size() - at < 40 || U32(b, at) != 40) return std::nullopt;
-    p.depth = static_cast<int>(U16(b, at + 14));
+    p.hotX = static_cast<int>(ReadU16Le(b, 10));
+    p.hotY = static_cast<int>(ReadU16Le(b, 12));
+    const std::size_t at = ReadU32Le(b, 18);
+    if (at > b.size() || b.size() - at < 40 || ReadU32Le(b, at) != 40) return std::nullopt;
+    p.depth = static_cast<int>(ReadU16Le(b, at + 14));
     if (p.depth != 24) return std::nullopt;
     auto image = Rows24(b, at + 40, width, height);
     if (!image) return std::nullopt;
@@ -97,7 +94,7 @@ std::optional<Picture> AniRead(std::span<const std::uint8_t> b, std::vector<Imag
     int count = 0, jiffies = 0, decoded = 0;
     std::size_t at = 12;
     while (at + 8 <= b.size()) {
-        const std::uint32_t length = U32(b, at + 4);
+        const std::uint32_t length = ReadU32Le(b, at + 4);
         if (Is(b, at, "LIST")) {
             at += 12;  // enter the list: identifier, length, list type
             continue;
@@ -106,8 +103,8 @@ std::optional<Picture> AniRead(std::span<const std::uint8_t> b, std::vector<Imag
         const auto body = b.subspan(at + 8, length);
         if (Is(b, at, "anih")) {
             if (length < 36) return std::nullopt;
-            count = static_cast<int>(U32(body, 4));
-            jiffies = static_cast<int>(U32(body, 28));
+            count = static_cast<int>(ReadU32Le(body, 4));
+            jiffies = static_cast<int>(ReadU32Le(body, 28));
         } else if (Is(b, at, "icon")) {
             auto frame = CurRead(body);
             if (!frame) return std::nullopt;

@@ -1,26 +1,11 @@
 #include "tools/assets/writers.h"
 
+#include "platform/bytes.h"
+
 #include <string_view>
 
 namespace dh::assets {
 namespace {
-
-void U16(Bytes& out, unsigned v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-void U32(Bytes& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-void Tag(Bytes& out, std::string_view tag) {
-    for (char c : tag)
-        out.push_back(static_cast<std::uint8_t>(c));
-}
-void PatchU32(Bytes& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
 
 std::size_t RowBytes24(int width) {
     return (static_cast<std::size_t>(width) * 3 + 3) & ~std::size_t{3};
@@ -28,17 +13,17 @@ std::size_t RowBytes24(int width) {
 
 // 40-byte information header; `storedHeight` is doubled for cursor bitmaps (colour + mask).
 void InfoHeader(Bytes& out, int width, int storedHeight, std::uint32_t imageSize) {
-    U32(out, 40);
-    U32(out, static_cast<std::uint32_t>(width));
-    U32(out, static_cast<std::uint32_t>(storedHeight));
-    U16(out, 1);
-    U16(out, 24);
-    U32(out, 0);
-    U32(out, imageSize);
-    U32(out, 2835);  // 72 dpi
-    U32(out, 2835);
-    U32(out, 0);
-    U32(out, 0);
+    AppendU32Le(out, 40);
+    AppendU32Le(out, static_cast<std::uint32_t>(width));
+    AppendU32Le(out, static_cast<std::uint32_t>(storedHeight));
+    AppendU16Le(out, 1);
+    AppendU16Le(out, 24);
+    AppendU32Le(out, 0);
+    AppendU32Le(out, imageSize);
+    AppendU32Le(out, 2835);  // 72 dpi
+    AppendU32Le(out, 2835);
+    AppendU32Le(out, 0);
+    AppendU32Le(out, 0);
 }
 
 void Rows24BottomUp(Bytes& out, const Image& image) {
@@ -61,10 +46,10 @@ Bytes BmpWrite24(const Image& image) {
         static_cast<std::uint32_t>(RowBytes24(image.width) * image.height);
     Bytes out;
     out.reserve(54 + pixelBytes);
-    Tag(out, "BM");
-    U32(out, 54 + pixelBytes);
-    U32(out, 0);
-    U32(out, 54);
+    AppendText(out, "BM");
+    AppendU32Le(out, 54 + pixelBytes);
+    AppendU32Le(out, 0);
+    AppendU32Le(out, 54);
     InfoHeader(out, image.width, image.height, pixelBytes);
     Rows24BottomUp(out, image);
     return out;
@@ -76,10 +61,10 @@ Bytes TgaWrite24(const Image& image, int hotX, int hotY) {
     out.push_back(0);  // no colour map
     out.push_back(2);  // uncompressed true colour
     out.insert(out.end(), 5, 0);
-    U16(out, static_cast<unsigned>(hotX));
-    U16(out, static_cast<unsigned>(hotY));
-    U16(out, static_cast<unsigned>(image.width));
-    U16(out, static_cast<unsigned>(image.height));
+    AppendU16Le(out, static_cast<unsigned>(hotX));
+    AppendU16Le(out, static_cast<unsigned>(hotY));
+    AppendU16Le(out, static_cast<unsigned>(image.width));
+    AppendU16Le(out, static_cast<unsigned>(image.height));
     out.push_back(24);
     out.push_back(0x20);  // top-down rows
     for (const Rgba& p : image.pixels) {
@@ -97,17 +82,17 @@ Bytes CurWrite(const Image& image, int hotX, int hotY) {
     const std::uint32_t maskBytes = static_cast<std::uint32_t>(maskRow * image.height);
     const std::uint32_t dataSize = 40 + colourBytes + maskBytes;
     Bytes out;
-    U16(out, 0);
-    U16(out, 2);  // cursor
-    U16(out, 1);
+    AppendU16Le(out, 0);
+    AppendU16Le(out, 2);  // cursor
+    AppendU16Le(out, 1);
     out.push_back(static_cast<std::uint8_t>(image.width & 0xFF));
     out.push_back(static_cast<std::uint8_t>(image.height & 0xFF));
     out.push_back(0);  // no palette
     out.push_back(0);
-    U16(out, static_cast<unsigned>(hotX));
-    U16(out, static_cast<unsigned>(hotY));
-    U32(out, dataSize);
-    U32(out, 22);
+    AppendU16Le(out, static_cast<unsigned>(hotX));
+    AppendU16Le(out, static_cast<unsigned>(hotY));
+    AppendU32Le(out, dataSize);
+    AppendU32Le(out, 22);
     InfoHeader(out, image.width, image.height * 2, colourBytes + maskBytes);
     Rows24BottomUp(out, image);
     for (int y = image.height - 1; y >= 0; --y) {
@@ -124,33 +109,33 @@ Bytes CurWrite(const Image& image, int hotX, int hotY) {
 
 Bytes AniWrite(const std::vector<Image>& frames, int hotX, int hotY, int jiffies) {
     Bytes out;
-    Tag(out, "RIFF");
-    U32(out, 0);  // patched below
-    Tag(out, "ACON");
-    Tag(out, "anih");
-    U32(out, 36);
-    U32(out, 36);
-    U32(out, static_cast<std::uint32_t>(frames.size()));  // frames
-    U32(out, static_cast<std::uint32_t>(frames.size()));  // steps
-    U32(out, static_cast<std::uint32_t>(frames.empty() ? 0 : frames[0].width));
-    U32(out, static_cast<std::uint32_t>(frames.empty() ? 0 : frames[0].height));
-    U32(out, 24);
-    U32(out, 1);
-    U32(out, static_cast<std::uint32_t>(jiffies));
-    U32(out, 1);  // frames are cursor files
-    Tag(out, "LIST");
+    AppendText(out, "RIFF");
+    AppendU32Le(out, 0);  // patched below
+    AppendText(out, "ACON");
+    AppendText(out, "anih");
+    AppendU32Le(out, 36);
+    AppendU32Le(out, 36);
+    AppendU32Le(out, static_cast<std::uint32_t>(frames.size()));  // frames
+    AppendU32Le(out, static_cast<std::uint32_t>(frames.size()));  // steps
+    AppendU32Le(out, static_cast<std::uint32_t>(frames.empty() ? 0 : frames[0].width));
+    AppendU32Le(out, static_cast<std::uint32_t>(frames.empty() ? 0 : frames[0].height));
+    AppendU32Le(out, 24);
+    AppendU32Le(out, 1);
+    AppendU32Le(out, static_cast<std::uint32_t>(jiffies));
+    AppendU32Le(out, 1);  // frames are cursor files
+    AppendText(out, "LIST");
     const std::size_t listSizeAt = out.size();
-    U32(out, 0);
-    Tag(out, "fram");
+    AppendU32Le(out, 0);
+    AppendText(out, "fram");
     for (const Image& frame : frames) {
         const Bytes cur = CurWrite(frame, hotX, hotY);
-        Tag(out, "icon");
-        U32(out, static_cast<std::uint32_t>(cur.size()));
+        AppendText(out, "icon");
+        AppendU32Le(out, static_cast<std::uint32_t>(cur.size()));
         out.insert(out.end(), cur.begin(), cur.end());
         if (cur.size() % 2 != 0) out.push_back(0);
     }
-    PatchU32(out, listSizeAt, static_cast<std::uint32_t>(out.size() - listSizeAt - 4));
-    PatchU32(out, 4, static_cast<std::uint32_t>(out.size() - 8));
+    WriteU32Le(out, listSizeAt, static_cast<std::uint32_t>(out.size() - listSizeAt - 4));
+    WriteU32Le(out, 4, static_cast<std::uint32_t>(out.size() - 8));
     return out;
 }
 
