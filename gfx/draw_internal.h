@@ -23,8 +23,10 @@ struct DrawTarget {
     uint32_t depth = 0;  // 8, 15, 16, 24, 32
     uint32_t bytesPerPixel = 0;
     uint32_t rowSize = 0;
+    // Set for a destination that is not an image object (the locked screen): its top-left pixel.
+    uint8_t* base = nullptr;
     uint8_t* At(int x, int y) const {
-        return image.Pixels() + static_cast<size_t>(y) * rowSize +
+        return (base != nullptr ? base : image.Pixels()) + static_cast<size_t>(y) * rowSize +
                static_cast<size_t>(x) * bytesPerPixel;
     }
 };

@@ -1,0 +1,111 @@
+// The frame list: one frame's records as a partition of the screen, and its comparison with the
+// previous frame.
+//
+// Every record the screen update gathers is clipped to the screen and inserted so that the list
+// stays a set of disjoint rectangles ("groups"), each holding the stack of record pieces that
+// cover exactly that rectangle, bottom first. A record landing on a group cuts the group down to
+// the overlap (the rest of the group becomes up to four strip groups with copies of its pieces),
+// goes on top of the overlap, and, when it hides everything below it, drops the pieces under it.
+// The parts of the record that overlap nothing go on against the following groups. The list
+// always starts with a black fill of the whole screen, so every point of the screen lies in
+// exactly one group and every group's bottom piece covers its rectangle completely.
+//
+// Two frames are compared group by group. What a group shows depends only on its pieces and on
+// where their sources are anchored (source offset minus screen position), so a group of the new
+// frame needs no drawing where a group of the previous frame with the same pieces and anchors lay;
+// the usual case is the same group at the same place of the list. What is left of the group is
+// drawn, every piece of it from the bottom one, and so is the whole group when one of its pieces
+// carries the changed flag (new pixels behind the same picture address). Drawing from the bottom
+// matters for averaged and blended pieces: drawn alone they would compose over last frame's result
+// instead of over fresh pixels. Because groups are disjoint and each is complete in itself, the
+// screen after the update equals a full redraw of the list, whatever was skipped.
+//
+// A piece is opaque (drops what lies under it) only when it certainly writes every pixel of its
+// rectangle: plain fills, gradients, and copies of true-colour pictures, without transparency or
+// effect. Everything else keeps the stack below it; that costs drawing, never correctness.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "gfx/draw_internal.h"
+#include "gfx/draw_record.h"
+
+namespace dh {
+
+struct FrameRect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Empty() const { return w <= 0 || h <= 0; }
+    bool operator==(const FrameRect&) const = default;
+};
+FrameRect FrameRectIntersect(const FrameRect& a, const FrameRect& b);
+
+struct FramePiece {
+    std::array<uint8_t, kRecMaxLength> bytes{};  // the record, its changed flag cleared
+    uint8_t length = 0;                          // the record's own length byte
+    uint8_t copied = 0;                          // bytes kept (the code's length)
+    uint32_t sx = 0, sy = 0;                     // source offsets for the group's rectangle
+    bool changed = false;
+    bool SameAs(const FramePiece& other) const;
+};
+
+struct FrameGroup {
+    FrameRect rect;
+    std::vector<FramePiece> pieces;
+    // What the group shows, hashed; set when the list is drawn, read by the next frame's compare.
+    mutable uint64_t signature = 0;
+};
+
+class FrameList {
+  public:
+    // Empties the list for a screen of this size and depth (the "grid"), keeping its storage.
+    void Start(int width, int height, uint32_t depth);
+    // Inserts one record (at least its code's length; frames are split into fills first) at
+    // (x, y, w, h) in screen coordinates with source offsets (sx, sy). The part outside the screen
+    // is cut away as drawing would cut it.
+    void Insert(const uint8_t* record, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t sx,
+                uint32_t sy, bool changed);
+
+    uint32_t Depth() const { return depth_; }
+    bool SameGrid(const FrameList& other) const {
+        return width_ == other.width_ && height_ == other.height_ && depth_ == other.depth_;
+    }
+    size_t GroupCount() const { return used_; }
+    const FrameGroup& Group(size_t i) const { return groups_[i]; }
+    size_t PieceCount() const;
+
+  private:
+    void InsertPiece(const FramePiece& piece, const FrameRect& rect, uint16_t code);
+    size_t GroupAdd(const FrameRect& rect);
+    void StripsAdd(size_t from, const FrameRect& inner);
+
+    struct Work {
+        FrameRect r;
+        uint32_t sx, sy;
+        size_t start;
+    };
+    std::vector<FrameGroup> groups_;
+    std::vector<FrameRect> rects_;  // the groups' rectangles again, packed for the walk
+    std::vector<Work> work_;        // pieces of the record being inserted, still to place
+    size_t used_ = 0;
+    int width_ = 0, height_ = 0;
+    uint32_t depth_ = 0;
+};
+
+// What one comparison drew.
+struct FrameDrawCount {
+    size_t groups = 0;
+    size_t pieces = 0;
+};
+
+// Draws the groups of `now` that differ from `before` (all of them when `all` is set or the grids
+// differ).
+FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, bool all,
+                                    const DrawTarget& target);
+// Draws every piece of `list` that meets `clip`, cut to it: the screen under `clip` as the frame
+// has it.
+void FrameListDrawRect(const FrameList& list, const FrameRect& clip, const DrawTarget& target);
+
+}  // namespace dh

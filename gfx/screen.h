@@ -1,0 +1,96 @@
+// The display and the screen update.
+//
+// The screen is retained. Nobody paints it directly: windows (window_object.h) hold draw lists,
+// and ScreenUpdate, called once per frame, rebuilds one frame list from every registered window,
+// compares it with the previous frame's list and redraws only the groups that differ, straight
+// into the locked screen surface (frame_list.h explains the partition and the comparison). Then
+// the mouse cursor is drawn over it: the area the cursor covered last frame is repainted from the
+// frame list itself when the cursor moved or changed, so no screen pixels are ever saved.
+//
+// When nothing a frame is made from has changed (the registry, each window's fields, title, hot
+// zones and records, byte for byte), the previous frame list stands as it is: an idle frame costs
+// one comparison of those bytes and the cursor.
+//
+// The rule everything here keeps: after every update, each screen pixel equals a full redraw of
+// the frame list onto a black screen, with the cursor drawn on top.
+//
+// The registry holds up to 256 windows in three consecutive groups. ScreenObjectAdd puts a window
+// at the end of the middle group, ScreenObjectAppend at the very end; the game's main window is
+// registered by the first update.
+//
+// The platform side (mode, lock, restore, unlock, one message) comes through ScreenPlatform, which
+// is the platform's own display binding unless a test installs another.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "gfx/window_object.h"
+#include "platform/display.h"
+
+namespace dh {
+
+struct ScreenPlatform {
+    bool (*modeSet)(uint32_t width, uint32_t height, uint32_t depth);
+    std::optional<ScreenSurface> (*lock)();
+    void (*restore)();
+    void (*unlock)();
+    void (*pump)();
+};
+// Null goes back to the platform's display.
+void ScreenPlatformSet(const ScreenPlatform* platform);
+
+// The display descriptor a mode set writes into the "GFXD" system record: u32 width, u32 height,
+// u8 depth at 8, then the full, visible and clip rectangles at 12, 28 and 44 (u32 left, top,
+// right, bottom each, right and bottom exclusive).
+inline constexpr uint32_t kDescriptorSize = 60;
+
+// No platform call when the mode is already current. False for a depth other than 8, 15, 16, 24,
+// 32 or when the platform refuses; the old mode then stays.
+bool VideoModeSet(uint16_t width, uint16_t height, uint8_t depth);
+uint32_t ScreenDepth();
+uint32_t ScreenWidth();
+uint32_t ScreenHeight();
+
+void ScreenUpdate();
+// The next update draws everything.
+void ScreenInvalidate();
+
+// The game's window, registered by every update (a no-op once it is in).
+void ScreenMainWindowSet(WindowObject* window);
+bool ScreenObjectAdd(WindowObject* window);
+bool ScreenObjectAppend(WindowObject* window);
+bool ScreenObjectRemove(WindowObject* window);
+// The registered windows in drawing order.
+std::vector<WindowObject*> ScreenObjects();
+
+// The graphics tick handler (registered with a period of 3 ticks at start-up).
+void ScreenFrameTick(uintptr_t context);
+
+// What the last update did.
+struct ScreenStats {
+    size_t groupsDrawn = 0;
+    size_t piecesDrawn = 0;
+    bool drewAll = false;
+    bool lockFailed = false;
+    bool cursorRepainted = false;
+    bool cursorDrawn = false;
+    size_t groups = 0;  // in the frame list
+};
+const ScreenStats& ScreenLastStats();
+
+// Back to the state before the first mode set: registry, lists, cursor overlay (tests).
+void ScreenReset();
+
+// The current screen as a 24-bit BMP file (bottom-up rows padded to 4 bytes); depths 15, 16, 24
+// and 32. Empty when no mode is set or the depth is 8.
+std::vector<uint8_t> ScreenShotBmp();
+// The same written to a file through the file layer; false when it cannot be made or written.
+bool ScreenShotWrite(const char* name);
+// The conversion itself, for any buffer of those depths.
+std::vector<uint8_t> BmpFromPixels(const uint8_t* pixels, uint32_t pitch, uint32_t width,
+                                   uint32_t height, uint32_t depth);
+
+}  // namespace dh

@@ -1,0 +1,61 @@
+// A screen the tests own: a buffer with padded rows behind a ScreenPlatform, countable calls and
+// a lock that can be made to fail.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "gfx/screen.h"
+
+namespace dh::test {
+
+struct FakeScreen {
+    std::vector<uint8_t> pixels;
+    uint32_t width = 0, height = 0, depth = 0, pitch = 0;
+    uint32_t modeSets = 0, locks = 0, unlocks = 0, restores = 0, pumps = 0;
+    bool failNextLock = false;
+};
+
+inline FakeScreen& Fake() {
+    static FakeScreen fake;
+    return fake;
+}
+
+inline const ScreenPlatform* FakePlatform() {
+    static const ScreenPlatform platform = {
+        [](uint32_t w, uint32_t h, uint32_t d) {
+            FakeScreen& f = Fake();
+            ++f.modeSets;
+            f.width = w;
+            f.height = h;
+            f.depth = d;
+            f.pitch = w * (d == 15 ? 2 : d / 8) + 12;  // rows padded: the row skip must be used
+            f.pixels.assign(static_cast<size_t>(f.pitch) * h, 0x5A);
+            return true;
+        },
+        []() -> std::optional<ScreenSurface> {
+            FakeScreen& f = Fake();
+            ++f.locks;
+            if (f.failNextLock) {
+                f.failNextLock = false;
+                return std::nullopt;
+            }
+            return ScreenSurface{f.pixels.data(), f.pitch};
+        },
+        []() { ++Fake().restores; },
+        []() { ++Fake().unlocks; },
+        []() { ++Fake().pumps; },
+    };
+    return &platform;
+}
+
+// Fresh screen state and a fake display of this mode.
+inline void FakeScreenStart(uint16_t w, uint16_t h, uint8_t depth) {
+    ScreenReset();
+    Fake() = FakeScreen();
+    ScreenPlatformSet(FakePlatform());
+    VideoModeSet(w, h, depth);
+}
+
+}  // namespace dh::test
