@@ -41,7 +41,7 @@ test: packages-test
 	build/test-tsan/tests/game/game_concurrency_tests
 
 bench: packages-test
-	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON -DDECKHAVEN_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	python3 scripts/bench-ratios.py build/bench
 

@@ -5,6 +5,7 @@ import json
 import os
 import subprocess
 import sys
+import tempfile
 
 folder = os.path.join(sys.argv[1] if len(sys.argv) > 1 else "build/bench", "bench")
 programs = sorted(p for p in (os.path.join(folder, f) for f in os.listdir(folder))
@@ -15,9 +16,13 @@ if not programs:
 
 times = {}
 for program in programs:
-    out = subprocess.run([program, "--benchmark_format=json"], check=True,
-                         capture_output=True, text=True).stdout
-    for b in json.loads(out)["benchmarks"]:
+    # The JSON goes to a file; the console output (and any table a program prints of its own,
+    # such as the screen update's idle/drag/full shares) passes through.
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        subprocess.run([program, f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+                       check=True)
+        report = json.load(open(out.name))
+    for b in report["benchmarks"]:
         if b.get("run_type", "iteration") != "iteration":
             continue
         op, _, who = b["name"].partition("/")

@@ -31,29 +31,10 @@ Image Solid(uint16_t w, uint16_t h, uint32_t colour, uint16_t hotX = 0, uint16_t
 
 // Frames of one colour each: frame i is filled with colour 0x10 * (i + 1).
 Image Animation(uint32_t frames, uint32_t duration) {
-    const uint16_t w = 4, h = 4;
-    const uint32_t frameBytes = w * h * 4u;
-    const uint32_t table = kAnimationHeaderSize + frames * frameBytes;
-    MemBlock block = MemAllocZeroed(table + 8 * frames);
-    ImageView v(block.Data());
-    v.SetPixelOffset(kAnimationHeaderSize);
-    v.SetSize(w, h);
-    v.SetDepth(32);
-    v.SetFlags(kImageFlagAnimation | kImageFlagLoaded);
-    v.Set32(26, frames);
-    v.Set32(42, duration);
-    for (uint32_t i = 0; i < frames; ++i) {
-        uint8_t* frame = block.Data() + kAnimationHeaderSize + i * frameBytes;
-        for (uint32_t p = 0; p < w * h; ++p)
-            RecSet32(frame, p * 4, 0x10 * (i + 1));
-        const uintptr_t a = reinterpret_cast<uintptr_t>(frame);
-        v.Set32(table + 8 * i, static_cast<uint32_t>(a));
-        v.Set32(table + 8 * i + 4, static_cast<uint32_t>(a >> 32));
-    }
-    const uintptr_t t = reinterpret_cast<uintptr_t>(block.Data() + table);
-    v.Set32(46, static_cast<uint32_t>(t));
-    v.Set32(50, static_cast<uint32_t>(t >> 32));
-    return Image(std::move(block));
+    return test::AnimationMake(4, 4, frames, duration, [](uint32_t i, std::span<uint8_t> frame) {
+        for (uint32_t p = 0; p + 4 <= frame.size(); p += 4)
+            RecSet32(frame.data(), p, 0x10 * (i + 1));
+    });
 }
 
 class CursorTest : public ::testing::Test {

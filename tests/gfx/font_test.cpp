@@ -50,8 +50,11 @@ TEST(GfxIndex, ParsesSectionsBlankLinesAndNamesUpToTheFirstBlank) {
 
 TEST(GfxIndex, StopsAtThePaletteAnd256Fonts) {
     std::string text;
-    for (int i = 0; i < 300; ++i)
-        text += "F" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 300; ++i) {
+        text += 'F';
+        text += std::to_string(i);
+        text += "\r\n";
+    }
     const GfxIndex index = GfxIndexParse(Bytes(text));
     EXPECT_EQ(index.count, kGfxIndexEntries);
     EXPECT_EQ(Name(Bytes(text), index.names[256]), "F256");

@@ -4,9 +4,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <random>
 
 #include "gfx/image.h"
+#include "gfx/image_animation.h"
 #include "platform/memory.h"
 
 namespace dh::test {
@@ -62,6 +64,34 @@ inline uint32_t PixelAt(ImageView v, uint32_t x, uint32_t y) {
     for (uint32_t i = 0; i < bpp; ++i)
         value |= static_cast<uint32_t>(p[i]) << (8 * i);
     return value;
+}
+
+// An animated 32-bit picture with every frame decoded, laid out as the loader lays out load
+// option 2: frames back to back after the extended header, then the frame table of addresses.
+// `fill` paints frame i.
+inline Image AnimationMake(uint16_t w, uint16_t h, uint32_t frames, uint32_t duration,
+                           const std::function<void(uint32_t, std::span<uint8_t>)>& fill) {
+    const uint32_t frameBytes = w * h * 4u;
+    const uint32_t table = kAnimationHeaderSize + frames * frameBytes;
+    MemBlock block = MemAllocZeroed(table + 8 * frames);
+    ImageView v(block.Data());
+    v.SetPixelOffset(kAnimationHeaderSize);
+    v.SetSize(w, h);
+    v.SetDepth(32);
+    v.SetFlags(kImageFlagAnimation | kImageFlagLoaded);
+    v.Set32(26, frames);
+    v.Set32(42, duration);
+    for (uint32_t i = 0; i < frames; ++i) {
+        uint8_t* frame = block.Data() + kAnimationHeaderSize + i * frameBytes;
+        fill(i, {frame, frameBytes});
+        const uintptr_t a = reinterpret_cast<uintptr_t>(frame);
+        v.Set32(table + 8 * i, static_cast<uint32_t>(a));
+        v.Set32(table + 8 * i + 4, static_cast<uint32_t>(a >> 32));
+    }
+    const uintptr_t t = reinterpret_cast<uintptr_t>(block.Data() + table);
+    v.Set32(46, static_cast<uint32_t>(t));
+    v.Set32(50, static_cast<uint32_t>(t >> 32));
+    return Image(std::move(block));
 }
 
 }  // namespace dh::test

@@ -2,8 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/bytes.h"
 
 namespace dh::test {
 
@@ -25,8 +28,10 @@ struct Bytes {
         return *this;
     }
     void Set32(size_t at, uint32_t v) {
-        for (int i = 0; i < 4; ++i)
-            data[at + i] = static_cast<uint8_t>(v >> (8 * i));
+        // A fixture that patches past its own end is a fault of the test itself. The check also
+        // tells the optimiser the write is in bounds (g++ 12 otherwise warns at -O2).
+        if (at > data.size() || data.size() - at < 4) std::abort();
+        WriteU32Le(data, at, v);
     }
     size_t size() const { return data.size(); }
 };

@@ -48,29 +48,10 @@ std::string ScreenDiff(const Image& reference) {
     return "";
 }
 
-// An animated 32-bit picture with every frame decoded, laid out as the loader does it.
 Image AnimationMake(uint16_t w, uint16_t h, uint32_t frames, uint32_t duration, std::mt19937& rng) {
-    const uint32_t frameBytes = w * h * 4u;
-    const uint32_t table = kAnimationHeaderSize + frames * frameBytes;
-    MemBlock block = MemAllocZeroed(table + 8 * frames);
-    ImageView v(block.Data());
-    v.SetPixelOffset(kAnimationHeaderSize);
-    v.SetSize(w, h);
-    v.SetDepth(32);
-    v.SetFlags(kImageFlagAnimation | kImageFlagLoaded);
-    v.Set32(26, frames);
-    v.Set32(42, duration);
-    for (uint32_t i = 0; i < frames; ++i) {
-        uint8_t* frame = block.Data() + kAnimationHeaderSize + i * frameBytes;
-        test::FillRandom({frame, frameBytes}, rng, 3);
-        const uintptr_t a = reinterpret_cast<uintptr_t>(frame);
-        v.Set32(table + 8 * i, static_cast<uint32_t>(a));
-        v.Set32(table + 8 * i + 4, static_cast<uint32_t>(a >> 32));
-    }
-    const uintptr_t t = reinterpret_cast<uintptr_t>(block.Data() + table);
-    v.Set32(46, static_cast<uint32_t>(t));
-    v.Set32(50, static_cast<uint32_t>(t >> 32));
-    return Image(std::move(block));
+    return test::AnimationMake(w, h, frames, duration, [&rng](uint32_t, std::span<uint8_t> frame) {
+        test::FillRandom(frame, rng, 3);
+    });
 }
 
 class ScreenTest : public ::testing::Test {
