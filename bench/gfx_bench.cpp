@@ -204,20 +204,24 @@ void CardCopy24To32_104x90x132_deckhaven(benchmark::State& s) {
 void CardCopy24To32_104x90x132_memcpy(benchmark::State& s) {
     Cards_memcpy(s, 4);
 }
-void CardCopy24To32_104x90x132_pixman(benchmark::State& state) {
-    PixmanPair p(kCardW, kCardH, PIXMAN_r8g8b8, 24);
+// pixman puts `source` at every card place of a 32-bit screen.
+void PixmanCards(benchmark::State& state, pixman_image_t* source) {
     std::vector<uint32_t> screen(size_t{kScreenW} * kScreenH);
     pixman_image_t* target =
         pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, screen.data(), kScreenW * 4);
     for (auto _ : state) {
         for (auto [x, y] : CardPlaces()) {
-            pixman_image_composite32(PIXMAN_OP_SRC, p.source, nullptr, target, 0, 0, 0, 0, x, y,
+            pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, target, 0, 0, 0, 0, x, y,
                                      kCardW, kCardH);
         }
         benchmark::DoNotOptimize(screen.data());
     }
     pixman_image_unref(target);
     Report(state, size_t{kCards} * kCardW * kCardH * 4);
+}
+void CardCopy24To32_104x90x132_pixman(benchmark::State& state) {
+    PixmanPair p(kCardW, kCardH, PIXMAN_r8g8b8, 24);
+    PixmanCards(state, p.source);
 }
 
 // ---- 180 x 264 card pictures shrunk to 90 x 132 ----
@@ -242,18 +246,7 @@ void CardScale_104x180To90_pixman(benchmark::State& state) {
     pixman_transform_init_scale(&t, pixman_int_to_fixed(2), pixman_int_to_fixed(2));
     pixman_image_set_transform(p.source, &t);
     pixman_image_set_filter(p.source, PIXMAN_FILTER_NEAREST, nullptr, 0);
-    std::vector<uint32_t> screen(size_t{kScreenW} * kScreenH);
-    pixman_image_t* target =
-        pixman_image_create_bits(PIXMAN_x8r8g8b8, kScreenW, kScreenH, screen.data(), kScreenW * 4);
-    for (auto _ : state) {
-        for (auto [x, y] : CardPlaces()) {
-            pixman_image_composite32(PIXMAN_OP_SRC, p.source, nullptr, target, 0, 0, 0, 0, x, y,
-                                     kCardW, kCardH);
-        }
-        benchmark::DoNotOptimize(screen.data());
-    }
-    pixman_image_unref(target);
-    Report(state, size_t{kCards} * kCardW * kCardH * 4);
+    PixmanCards(state, p.source);
 }
 
 // ---- a full-screen fill ----
