@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "gfx/image_animation.h"
@@ -151,6 +152,15 @@ TEST(BmpLoad, RunLengthWithJumps) {
     EXPECT_EQ(four.View().Row(0)[0], 0x60);
 }
 
+// A copy of `file` with 32-bit fields overwritten: (offset, value) pairs.
+std::vector<uint8_t> Patched32(const std::vector<uint8_t>& file,
+                               std::initializer_list<std::pair<size_t, uint32_t>> fields) {
+    Bytes b{file};
+    for (auto [at, value] : fields)
+        b.Set32(at, value);
+    return b.data;
+}
+
 TEST(BmpLoad, MalformedFilesFailCleanly) {
     Bytes palette;
     for (int i = 0; i < 256; ++i)
@@ -169,31 +179,19 @@ TEST(BmpLoad, MalformedFilesFailCleanly) {
          }},
         {"top-down",
          [&] {
-             auto f = good;
-             Bytes b{f};
-             b.Set32(22, static_cast<uint32_t>(-2));
-             return b.data;
+             return Patched32(good, {{22, static_cast<uint32_t>(-2)}});
          }},
         {"width over 65535",
          [&] {
-             auto f = good;
-             Bytes b{f};
-             b.Set32(18, 70000);
-             return b.data;
+             return Patched32(good, {{18, 70000}});
          }},
         {"zero width",
          [&] {
-             auto f = good;
-             Bytes b{f};
-             b.Set32(18, 0);
-             return b.data;
+             return Patched32(good, {{18, 0}});
          }},
         {"pixel offset past the end",
          [&] {
-             auto f = good;
-             Bytes b{f};
-             b.Set32(10, 5000);
-             return b.data;
+             return Patched32(good, {{10, 5000}});
          }},
         {"rows cut short",
          [&] {
@@ -247,11 +245,7 @@ TEST(BmpLoad, MalformedFilesFailCleanly) {
          }},
         {"huge picture with little data",
          [&] {
-             auto f = Bmp24(4, 2);
-             Bytes b{f};
-             b.Set32(18, 65535);
-             b.Set32(22, 65535);
-             return b.data;
+             return Patched32(good, {{18, 65535}, {22, 65535}});
          }},
     };
     for (const Case& c : cases) {
