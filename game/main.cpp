@@ -1,7 +1,9 @@
 // Deckhaven's entry point: the platform starts up, runs the game's main routine and ends.
 //
-// The game's main loop does not exist yet, so the main routine is empty: the program opens its
-// window, logs its banner and its end line, and ends with status 0.
+// The graphics library's start-up steps (fonts, cursors, the frame tick) join the platform's start-
+// up through their hooks. The game's main loop does not exist yet, so the main routine is empty:
+// the program opens its window, logs its banner and its end line, and ends with status 0.
+#include "gfx/graphics_start.h"
 #include "platform/startup.h"
 
 namespace {
@@ -12,5 +14,5 @@ void GameMainRoutine() {}
 
 int main(int argc, char** argv) {
     const dh::PlatformOptions options = dh::PlatformOptionsParse(argc, argv);
-    return dh::PlatformRun(options, dh::GraphicsStartHooks{}, GameMainRoutine);
+    return dh::PlatformRun(options, dh::GraphicsStartHooksMake(), GameMainRoutine);
 }
