@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,10 @@ const ScreenPlatform kPlatform = {
     []() {},
     []() {},
     []() {},
+    [](std::span<const uint8_t, 768>) {},
+    []() -> std::optional<ScreenSurface> {
+        return ScreenSurface{g_surface.pixels.data(), g_surface.pitch};
+    },
 };
 
 Image Picture(uint16_t w, uint16_t h, uint8_t depth, std::mt19937& rng, bool holes) {

@@ -11,6 +11,7 @@
 #include "gfx/frame_list.h"
 #include "gfx/image_animation.h"
 #include "gfx/resources.h"
+#include "gfx/window_theme.h"
 #include "platform/file.h"
 #include "platform/mouse.h"
 #include "platform/startup.h"
@@ -25,12 +26,19 @@ const uint8_t kBlackPalette[kImagePaletteSize] = {};
 
 void RestoreNothing() {}
 
-const ScreenPlatform kPlatformDisplay = {DisplayModeSet, ScreenLock, RestoreNothing, ScreenUnlock,
-                                         MessagePump};
+const ScreenPlatform kPlatformDisplay = {DisplayModeSet, ScreenLock,  RestoreNothing,
+                                         ScreenUnlock,   MessagePump, ScreenPaletteSet,
+                                         ScreenPeek};
 
 struct Registered {
     WindowObject* window;
     uint16_t owner;
+};
+
+// A callback event waiting for the end of the frame.
+struct PendingEvent {
+    WindowObject* window;
+    uint32_t event;
 };
 
 struct CursorDrawn {
@@ -55,6 +63,11 @@ struct Screen {
     WindowObject* mainWindow = nullptr;
     CursorDrawn cursor;
     ScreenStats stats;
+    // The colours last handed to an 8-bit screen.
+    std::array<uint8_t, kImagePaletteSize> handedPalette{};
+    bool paletteHanded = false;
+    WindowObject* active = nullptr;
+    std::vector<PendingEvent> pending;
     // Everything the last compiled frame was made from, to notice a frame that cannot differ.
     std::vector<uint8_t> made, making;
 };
@@ -128,13 +141,135 @@ void WindowInput(WindowObject& w, const MouseState& m) {
     if (zone != w.hoveredZone) {
         w.hoveredZone = zone;
         w.state |= kWindowHoverChanged;
-        if (m.buttons == 0 && w.callback != nullptr) w.callback(w, kWindowEventZoneHover);
+        if (m.buttons == 0 && w.callback != nullptr)
+            S().pending.push_back({&w, kWindowEventZoneHover});
     }
     if ((m.flags & kMouseFlagButtons) != 0 && inside) {
         const bool pressed = (m.buttons & kMouseButtonLeft) != 0 && (w.buttons & 1) == 0;
         w.buttons = static_cast<uint8_t>(m.buttons);
         w.events |= kWindowEventButtons;
-        if (pressed && zone != 0 && w.callback != nullptr) w.callback(w, kWindowEventZoneClick);
+        if (pressed && zone != 0 && w.callback != nullptr)
+            S().pending.push_back({&w, kWindowEventZoneClick});
+    }
+}
+
+const uint8_t* PaletteInUse() {
+    const uint8_t* palette = GfxStandardPalette();
+    return palette != nullptr ? palette : kBlackPalette;
+}
+
+// The source format of a window content's pixels; none for a depth pictures do not come in.
+std::optional<uint16_t> ContentFormat(uint32_t depth) {
+    switch (depth) {
+        case 8:
+        case 15:
+        case 16:
+        case 24:
+        case 32:
+            return static_cast<uint16_t>(depth - 1);
+        default:
+            return std::nullopt;
+    }
+}
+
+// A window's content: a palette index filled over the client area, or the pixels at the content
+// address, scrolled, with index 0 wherever they do not reach.
+void ContentCompile(const WindowObject& w, FrameList& list, std::span<uint8_t> rec) {
+    const int64_t wx = w.x, wy = w.y;
+    const int64_t width = w.width, height = w.height;
+    auto fill = [&](uint32_t index) {
+        std::fill(rec.begin(), rec.end(), 0);
+        DrawListWriter writer(rec);
+        writer.FillPalette(0, 0, static_cast<uint16_t>(w.width), static_cast<uint16_t>(w.height),
+                           index, PaletteInUse());
+        list.Insert(rec.data(), wx, wy, width, height, 0, 0, false);
+    };
+    if (w.content < 256) {
+        fill(static_cast<uint32_t>(w.content));
+        return;
+    }
+    const std::optional<uint16_t> format = ContentFormat(w.depthLess1 + 1u);
+    // The part of the content inside the client area, in client coordinates.
+    const int64_t left = std::max<int64_t>(0, -static_cast<int64_t>(w.scrollX));
+    const int64_t top = std::max<int64_t>(0, -static_cast<int64_t>(w.scrollY));
+    const int64_t sx = std::max<int64_t>(0, w.scrollX), sy = std::max<int64_t>(0, w.scrollY);
+    const int64_t shownW =
+        std::min<int64_t>({width - left, static_cast<int64_t>(w.contentWidth) - sx, UINT16_MAX});
+    const int64_t shownH =
+        std::min<int64_t>({height - top, static_cast<int64_t>(w.contentHeight) - sy, UINT16_MAX});
+    const bool usable = format && w.contentWidth <= UINT16_MAX && shownW > 0 && shownH > 0;
+    if (!usable || left > 0 || top > 0 || shownW < width || shownH < height) fill(0);
+    if (!usable) return;
+    std::fill(rec.begin(), rec.end(), 0);
+    DrawListWriter writer(rec);
+    writer.Pixels(0, 0, static_cast<uint16_t>(shownW), static_cast<uint16_t>(shownH),
+                  reinterpret_cast<const uint8_t*>(w.content), *format,
+                  static_cast<uint16_t>(w.contentWidth), *format == 7 ? PaletteInUse() : nullptr);
+    list.Insert(rec.data(), wx + left, wy + top, shownW, shownH, static_cast<uint32_t>(sx),
+                static_cast<uint32_t>(sy), (w.state & kWindowContentChanged) != 0);
+}
+
+// The 20-row title bar above a window's client area: a bevelled bar and the title text. With
+// the theme's texture the bar shows the texture, tiled, with the bevel averaged over it and the
+// text added in colour 7; otherwise plain fills and black text. An 8-bit screen always gets the
+// palette bevel: a true-colour texture would only be quantised there.
+void TitleBarCompile(WindowObject& w, FrameList& list, std::span<uint8_t> rec, uint32_t depth) {
+    const int64_t wx = w.x, ty = static_cast<int64_t>(w.y) - kWindowTitleHeight;
+    const uint16_t width = static_cast<uint16_t>(std::min<uint32_t>(w.width, UINT16_MAX));
+    const ImageView texture = depth != 8 ? WindowThemeTitleBar() : ImageView();
+    const bool titleChanged = (w.state & kWindowTitleChanged) != 0;
+    w.state &= static_cast<uint8_t>(~kWindowTitleChanged);
+    if (width == 0) return;
+    auto insert = [&](int64_t x, int64_t y, int64_t rw, int64_t rh, bool changed = false) {
+        list.Insert(rec.data(), wx + x, ty + y, rw, rh, 0, 0, changed);
+    };
+    auto start = [&] {
+        std::fill(rec.begin(), rec.end(), 0);
+        return DrawListWriter(rec);
+    };
+    if (depth == 8) {
+        start().FramePalette(kDrawFramePalette, 0, 0, width, kWindowTitleHeight, PaletteInUse(), 15,
+                             8, 7);
+        insert(0, 0, width, kWindowTitleHeight);
+    } else if (!texture || texture.Width() == 0 || texture.Height() == 0) {
+        start().Frame(kDrawFrame, 0, 0, width, kWindowTitleHeight, Packed(depth, 0xE0E0E0),
+                      Packed(depth, 0x303030), Packed(depth, 0xA0A0A0));
+        insert(0, 0, width, kWindowTitleHeight);
+    } else {
+        for (uint32_t y = 0; y < kWindowTitleHeight; y += texture.Height()) {
+            for (uint32_t x = 0; x < width; x += texture.Width()) {
+                const uint16_t tw =
+                    static_cast<uint16_t>(std::min<uint32_t>(texture.Width(), width - x));
+                const uint16_t th = static_cast<uint16_t>(
+                    std::min<uint32_t>(texture.Height(), kWindowTitleHeight - y));
+                start().Image(0, 0, tw, th, texture.Object());
+                insert(x, y, tw, th);
+            }
+        }
+        const uint32_t light = Packed(depth, 0xE0E0E0), dark = Packed(depth, 0x303030);
+        const struct {
+            uint16_t x, y, w, h;
+            uint32_t colour;
+        } lines[] = {{0, 0, width, 1, light},
+                     {0, 1, 1, kWindowTitleHeight - 1, light},
+                     {0, kWindowTitleHeight - 1, width, 1, dark},
+                     {static_cast<uint16_t>(width - 1), 1, 1, kWindowTitleHeight - 2, dark}};
+        for (const auto& line : lines) {
+            start().FillAverage(0, 0, line.w, line.h, line.colour);
+            insert(line.x, line.y, line.w, line.h);
+        }
+    }
+    if (w.title != nullptr) {
+        const uint32_t n =
+            std::min<uint32_t>(RecGet32(w.title, 0), static_cast<uint32_t>(w.titleText.size() - 1));
+        std::copy_n(w.title + 4, n, w.titleText.begin());
+        w.titleText[n] = 0;
+        const bool themed = static_cast<bool>(texture);
+        start().Text(0, 0, static_cast<uint16_t>(n * 8), 16, w.titleText.data(),
+                     static_cast<uint16_t>(std::max<uint32_t>(n, 1)), 0,
+                     themed ? PaletteInUse() : nullptr, themed ? 7 : 0, 0,
+                     static_cast<uint16_t>(kDrawTransparent | (themed ? DrawMode(3) : 0)));
+        insert(8, 3, n * 8, 16, titleChanged);
     }
 }
 
@@ -142,42 +277,9 @@ void WindowInput(WindowObject& w, const MouseState& m) {
 void WindowCompile(WindowObject& w, FrameList& list, uint32_t depth) {
     std::array<uint8_t, kRecMaxLength + 8> rec{};
     const int64_t wx = w.x, wy = w.y;
-    if ((w.windowFlags & kWindowTitleBar) != 0) {
-        const int64_t ty = wy - kWindowTitleHeight;
-        rec.fill(0);
-        DrawListWriter bar(rec);
-        if (depth == 8) {
-            bar.FramePalette(kDrawFramePalette, 0, 0, static_cast<uint16_t>(w.width),
-                             kWindowTitleHeight, GfxStandardPalette(), 15, 8, 7);
-        } else {
-            bar.Frame(kDrawFrame, 0, 0, static_cast<uint16_t>(w.width), kWindowTitleHeight,
-                      Packed(depth, 0xE0E0E0), Packed(depth, 0x303030), Packed(depth, 0xA0A0A0));
-        }
-        list.Insert(rec.data(), wx, ty, w.width, kWindowTitleHeight, 0, 0, false);
-        if (w.title != nullptr) {
-            const uint32_t n = std::min<uint32_t>(RecGet32(w.title, 0),
-                                                  static_cast<uint32_t>(w.titleText.size() - 1));
-            std::copy_n(w.title + 4, n, w.titleText.begin());
-            w.titleText[n] = 0;
-            rec.fill(0);
-            DrawListWriter text(rec);
-            text.Text(0, 0, static_cast<uint16_t>(n * 8), 16, w.titleText.data(),
-                      static_cast<uint16_t>(std::max<uint32_t>(n, 1)), 0, nullptr, 0, 0,
-                      kDrawTransparent);
-            list.Insert(rec.data(), wx + 8, ty + 3, n * 8, 16, 0, 0,
-                        (w.state & kWindowTitleChanged) != 0);
-        }
-        w.state &= static_cast<uint8_t>(~kWindowTitleChanged);
-    }
-    if ((w.contentFlags & kWindowNoBackground) == 0 && w.content < 256) {
-        rec.fill(0);
-        DrawListWriter fill(rec);
-        const uint8_t* palette = GfxStandardPalette();
-        fill.FillPalette(0, 0, static_cast<uint16_t>(w.width), static_cast<uint16_t>(w.height),
-                         static_cast<uint32_t>(w.content),
-                         palette != nullptr ? palette : kBlackPalette);
-        list.Insert(rec.data(), wx, wy, w.width, w.height, 0, 0, false);
-    }
+    if ((w.windowFlags & kWindowTitleBar) != 0) TitleBarCompile(w, list, rec, depth);
+    if ((w.contentFlags & kWindowNoBackground) == 0) ContentCompile(w, list, rec);
+    w.state &= static_cast<uint8_t>(~kWindowContentChanged);
     const std::span<uint8_t> records = w.drawList;
     size_t at = 0;
     while (at + kRecHeaderSize <= records.size()) {
@@ -246,6 +348,7 @@ void FrameInputs(std::vector<uint8_t>& out) {
     const Screen& s = S();
     out.clear();
     Put(out, GfxStandardPalette());
+    Put(out, WindowThemeTitleBar().Object());
     const uint32_t count = RegistryCount();
     for (uint32_t i = 0; i < count; ++i) {
         const WindowObject& w = *s.registry[i].window;
@@ -257,7 +360,12 @@ void FrameInputs(std::vector<uint8_t>& out) {
         Put(out, w.windowFlags);
         Put(out, w.contentFlags);
         Put(out, w.content);
-        Put(out, static_cast<uint8_t>(w.state & kWindowTitleChanged));
+        Put(out, w.contentWidth);
+        Put(out, w.contentHeight);
+        Put(out, w.scrollX);
+        Put(out, w.scrollY);
+        Put(out, w.depthLess1);
+        Put(out, static_cast<uint8_t>(w.state & (kWindowTitleChanged | kWindowContentChanged)));
         Put(out, w.title);
         if (w.title != nullptr) {
             const uint32_t n = std::min<uint32_t>(RecGet32(w.title, 0),
@@ -283,6 +391,55 @@ void FrameInputs(std::vector<uint8_t>& out) {
             at += length;
         }
         out.insert(out.end(), w.drawList.data(), w.drawList.data() + at);
+    }
+}
+
+// An 8-bit screen gets the standard palette whenever it differs from what it has.
+void PaletteHand() {
+    Screen& s = S();
+    if (s.depth != 8) return;
+    const uint8_t* palette = PaletteInUse();
+    if (s.paletteHanded &&
+        std::equal(palette, palette + kImagePaletteSize, s.handedPalette.begin()))
+        return;
+    std::copy_n(palette, kImagePaletteSize, s.handedPalette.begin());
+    s.paletteHanded = true;
+    s.platform->palette(std::span<const uint8_t, kImagePaletteSize>(s.handedPalette));
+}
+
+bool IsRegistered(const WindowObject* window) {
+    const Screen& s = S();
+    const uint32_t count = RegistryCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (s.registry[i].window == window) return true;
+    }
+    return false;
+}
+
+// The topmost window taking input whose client area holds the point; null for none.
+WindowObject* WindowAt(int32_t x, int32_t y) {
+    const Screen& s = S();
+    for (uint32_t i = RegistryCount(); i-- > 0;) {
+        WindowObject& w = *s.registry[i].window;
+        if ((w.events & kWindowEventNoInput) != 0) continue;
+        if (x >= w.x && y >= w.y && x < w.x + static_cast<int64_t>(w.width) &&
+            y < w.y + static_cast<int64_t>(w.height))
+            return &w;
+    }
+    return nullptr;
+}
+
+// The windowing layer's end of a frame: the events of the frame reach their windows' callbacks.
+// It runs once the frame is shown and the surface unlocked, so that a callback may itself update
+// the screen (a modal dialog does). A window removed by an earlier callback gets nothing more.
+void FrameFinish() {
+    Screen& s = S();
+    if (s.pending.empty()) return;
+    std::vector<PendingEvent> events;
+    events.swap(s.pending);
+    for (const PendingEvent& e : events) {
+        if (IsRegistered(e.window) && e.window->callback != nullptr)
+            e.window->callback(*e.window, e.event);
     }
 }
 
@@ -347,6 +504,76 @@ void CursorOverlay(const FrameList& list, const DrawTarget& target, uint32_t tic
     s.stats.cursorDrawn = true;
 }
 
+// Steps 1 to 9 of an update: input, compilation, drawing, the cursor, one message.
+void FrameShow() {
+    Screen& s = S();
+    DrawingInProgress drawing;
+    s.stats = {};
+    // 1, 2: the main window, the mouse, the drag anchor, the arrow for this frame.
+    if (s.mainWindow != nullptr) ScreenObjectAdd(s.mainWindow);
+    MousePoll();
+    MouseState& m = MouseStateGet();
+    if (m.buttons == 4) {
+        if (m.anchorX == kMouseNoAnchor) {
+            m.anchorX = m.x;
+            m.anchorY = m.y;
+        }
+    } else {
+        m.anchorX = m.anchorY = kMouseNoAnchor;
+    }
+    CursorShapeSelect(0);
+    // 3, 4: the ticks since the last update.
+    const uint32_t ticks = s.ticks.exchange(0, std::memory_order_relaxed);
+    const uint32_t count = RegistryCount();
+    for (uint32_t i = 0; i < count; ++i)
+        WindowInput(*s.registry[i].window, m);
+    // The window under the pointer chooses the pointer, and a left press activates it.
+    if (WindowObject* under = WindowAt(m.x, m.y)) {
+        if (under->cursor != 0) CursorPictureSelect(under->cursor);
+        if ((m.flags & kMouseFlagButtons) != 0 && (m.buttons & kMouseButtonLeft) != 0)
+            s.active = under;
+    }
+    PaletteHand();
+    // 5, 6: a fresh list, starting with black over the whole screen; unless nothing it is made
+    // from has changed since the last one, which then is this frame's list as it stands.
+    FrameInputs(s.making);
+    const bool unchanged = !s.invalid && s.making == s.made;
+    if (!unchanged) s.current ^= 1;
+    FrameList& now = s.lists[s.current];
+    const FrameList& before = s.lists[s.current ^ 1];
+    if (!unchanged) {
+        now.Start(static_cast<int>(s.width), static_cast<int>(s.height), s.depth);
+        std::array<uint8_t, 48> rec{};
+        DrawListWriter black(rec);
+        black.FillPalette(0, 0, 0, 0, 0, PaletteInUse());
+        now.Insert(rec.data(), 0, 0, s.width, s.height, 0, 0, false);
+        for (uint32_t i = 0; i < count; ++i)
+            WindowCompile(*s.registry[i].window, now, s.depth);
+        FrameInputs(s.made);
+    }
+    s.stats.groups = now.GroupCount();
+    // 7, 8: draw what differs, then the cursor.
+    const std::optional<ScreenSurface> surface = s.platform->lock();
+    if (!surface) {
+        s.invalid = true;
+        s.stats.lockFailed = true;
+        s.platform->restore();
+    } else {
+        const DrawTarget target = TargetFor(*surface);
+        s.stats.drewAll = !unchanged && (s.invalid || !now.SameGrid(before));
+        FrameDrawCount drawn;
+        if (!unchanged) drawn = FrameListDrawChanges(now, before, s.invalid, target);
+        s.invalid = false;
+        s.stats.groupsDrawn = drawn.groups;
+        s.stats.piecesDrawn = drawn.pieces;
+        if (s.stats.drewAll) s.cursor.valid = false;
+        CursorOverlay(now, target, ticks);
+        // 9
+        s.platform->unlock();
+    }
+    s.platform->pump();
+}
+
 }  // namespace
 
 void ScreenPlatformSet(const ScreenPlatform* platform) {
@@ -364,6 +591,8 @@ bool VideoModeSet(uint16_t width, uint16_t height, uint8_t depth) {
     s.depth = depth;
     s.invalid = true;
     s.cursor = {};
+    s.paletteHanded = false;
+    PaletteHand();
     DescriptorWrite(width, height, depth);
     MouseClipSet(0, 0, static_cast<int32_t>(width) - 1, static_cast<int32_t>(height) - 1);
     return true;
@@ -409,9 +638,15 @@ bool ScreenObjectRemove(WindowObject* window) {
             s.registry[k] = s.registry[k + 1];
         s.registry[count - 1] = {};
         --s.groupCounts[group];
+        if (s.active == window) s.active = nullptr;
+        std::erase_if(s.pending, [window](const PendingEvent& e) { return e.window == window; });
         return true;
     }
     return false;
+}
+
+WindowObject* ScreenActiveWindow() {
+    return S().active;
 }
 
 std::vector<WindowObject*> ScreenObjects() {
@@ -443,76 +678,24 @@ void ScreenReset() {
     s.cursor = {};
     s.stats = {};
     s.made.clear();
+    s.handedPalette.fill(0);
+    s.paletteHanded = false;
+    s.active = nullptr;
+    s.pending.clear();
 }
 
 void ScreenUpdate() {
-    Screen& s = S();
-    if (s.depth == 0) return;
-    DrawingInProgress drawing;
-    s.stats = {};
-    // 1, 2: the main window, the mouse, the drag anchor, the arrow for this frame.
-    if (s.mainWindow != nullptr) ScreenObjectAdd(s.mainWindow);
-    MousePoll();
-    MouseState& m = MouseStateGet();
-    if (m.buttons == 4) {
-        if (m.anchorX == kMouseNoAnchor) {
-            m.anchorX = m.x;
-            m.anchorY = m.y;
-        }
-    } else {
-        m.anchorX = m.anchorY = kMouseNoAnchor;
-    }
-    CursorShapeSelect(0);
-    // 3, 4: the ticks since the last update.
-    const uint32_t ticks = s.ticks.exchange(0, std::memory_order_relaxed);
-    const uint32_t count = RegistryCount();
-    for (uint32_t i = 0; i < count; ++i)
-        WindowInput(*s.registry[i].window, m);
-    // 5, 6: a fresh list, starting with black over the whole screen; unless nothing it is made
-    // from has changed since the last one, which then is this frame's list as it stands.
-    FrameInputs(s.making);
-    const bool unchanged = !s.invalid && s.making == s.made;
-    if (!unchanged) s.current ^= 1;
-    FrameList& now = s.lists[s.current];
-    const FrameList& before = s.lists[s.current ^ 1];
-    if (!unchanged) {
-        now.Start(static_cast<int>(s.width), static_cast<int>(s.height), s.depth);
-        std::array<uint8_t, 48> rec{};
-        DrawListWriter black(rec);
-        const uint8_t* palette = GfxStandardPalette();
-        black.FillPalette(0, 0, 0, 0, 0, palette != nullptr ? palette : kBlackPalette);
-        now.Insert(rec.data(), 0, 0, s.width, s.height, 0, 0, false);
-        for (uint32_t i = 0; i < count; ++i)
-            WindowCompile(*s.registry[i].window, now, s.depth);
-        FrameInputs(s.made);
-    }
-    s.stats.groups = now.GroupCount();
-    // 7, 8: draw what differs, then the cursor.
-    const std::optional<ScreenSurface> surface = s.platform->lock();
-    if (!surface) {
-        s.invalid = true;
-        s.stats.lockFailed = true;
-        s.platform->restore();
-    } else {
-        const DrawTarget target = TargetFor(*surface);
-        s.stats.drewAll = !unchanged && (s.invalid || !now.SameGrid(before));
-        FrameDrawCount drawn;
-        if (!unchanged) drawn = FrameListDrawChanges(now, before, s.invalid, target);
-        s.invalid = false;
-        s.stats.groupsDrawn = drawn.groups;
-        s.stats.piecesDrawn = drawn.pieces;
-        if (s.stats.drewAll) s.cursor.valid = false;
-        CursorOverlay(now, target, ticks);
-        // 9
-        s.platform->unlock();
-    }
-    s.platform->pump();
+    if (S().depth == 0) return;
+    FrameShow();
+    FrameFinish();
 }
 
 std::vector<uint8_t> BmpFromPixels(const uint8_t* pixels, uint32_t pitch, uint32_t width,
-                                   uint32_t height, uint32_t depth) {
+                                   uint32_t height, uint32_t depth, const uint8_t* palette) {
     std::vector<uint8_t> out;
-    if (pixels == nullptr || (depth != 15 && depth != 16 && depth != 24 && depth != 32)) return out;
+    const bool known = depth == 15 || depth == 16 || depth == 24 || depth == 32 ||
+                       (depth == 8 && palette != nullptr);
+    if (pixels == nullptr || !known) return out;
     const uint32_t row = (width * 3 + 3) & ~3u;
     const uint64_t size = 54 + static_cast<uint64_t>(row) * height;
     if (size > UINT32_MAX) return out;
@@ -533,6 +716,14 @@ std::vector<uint8_t> BmpFromPixels(const uint8_t* pixels, uint32_t pitch, uint32
         const uint8_t* src = pixels + static_cast<size_t>(y) * pitch;
         uint8_t* dst = out.data() + 54 + static_cast<size_t>(height - 1 - y) * row;
         for (uint32_t x = 0; x < width; ++x, src += bpp, dst += 3) {
+            if (depth == 8) {
+                // As the platform shows them: each 6-bit level times 4.
+                const uint8_t* levels = palette + 3 * src[0];
+                dst[0] = static_cast<uint8_t>(levels[2] * 4);
+                dst[1] = static_cast<uint8_t>(levels[1] * 4);
+                dst[2] = static_cast<uint8_t>(levels[0] * 4);
+                continue;
+            }
             uint32_t v = src[0] | src[1] << 8 | (bpp >= 3 ? src[2] << 16 : 0);
             const uint32_t rgb = ColourFromPacked(depth, v);
             dst[0] = static_cast<uint8_t>(rgb);
@@ -546,12 +737,10 @@ std::vector<uint8_t> BmpFromPixels(const uint8_t* pixels, uint32_t pitch, uint32
 std::vector<uint8_t> ScreenShotBmp() {
     Screen& s = S();
     if (s.depth == 0) return {};
-    const std::optional<ScreenSurface> surface = s.platform->lock();
+    const std::optional<ScreenSurface> surface = s.platform->peek();
     if (!surface) return {};
-    std::vector<uint8_t> bmp =
-        BmpFromPixels(surface->pixels, surface->pitch, s.width, s.height, s.depth);
-    s.platform->unlock();
-    return bmp;
+    return BmpFromPixels(surface->pixels, surface->pitch, s.width, s.height, s.depth,
+                         s.handedPalette.data());
 }
 
 bool ScreenShotWrite(const char* name) {

@@ -11,6 +11,15 @@
 // zones and records, byte for byte), the previous frame list stands as it is: an idle frame costs
 // one comparison of those bytes and the cursor.
 //
+// Input reaches the windows during the update: each learns where the pointer is and which of its
+// hot zones it is over, the topmost window under the pointer chooses the pointer's shape, and a
+// left press makes that window the active one. The owners' callbacks for hot-zone clicks and
+// hover changes run only after the frame is shown and the surface unlocked, so a callback may
+// update the screen itself (a modal dialog does) without nesting inside a drawing frame.
+//
+// On an 8-bit screen the platform gets the standard palette with the mode and whenever the
+// palette in use changes.
+//
 // The rule everything here keeps: after every update, each screen pixel equals a full redraw of
 // the frame list onto a black screen, with the cursor drawn on top.
 //
@@ -38,6 +47,10 @@ struct ScreenPlatform {
     void (*restore)();
     void (*unlock)();
     void (*pump)();
+    // The colours of an 8-bit screen: 256 triples of 6-bit levels.
+    void (*palette)(std::span<const uint8_t, 768> levels);
+    // The surface as last drawn, for reading; unlike lock and unlock it shows nothing.
+    std::optional<ScreenSurface> (*peek)();
 };
 // Null goes back to the platform's display.
 void ScreenPlatformSet(const ScreenPlatform* platform);
@@ -65,6 +78,9 @@ bool ScreenObjectAppend(WindowObject* window);
 bool ScreenObjectRemove(WindowObject* window);
 // The registered windows in drawing order.
 std::vector<WindowObject*> ScreenObjects();
+// The window the last left press landed in (the topmost one whose client area holds the pointer);
+// null before any press, or once that window is removed.
+WindowObject* ScreenActiveWindow();
 
 // The graphics tick handler (registered with a period of 3 ticks at start-up).
 void ScreenFrameTick(uintptr_t context);
@@ -84,13 +100,16 @@ const ScreenStats& ScreenLastStats();
 // Back to the state before the first mode set: registry, lists, cursor overlay (tests).
 void ScreenReset();
 
-// The current screen as a 24-bit BMP file (bottom-up rows padded to 4 bytes); depths 15, 16, 24
-// and 32. Empty when no mode is set or the depth is 8.
+// The current screen as a 24-bit BMP file (bottom-up rows padded to 4 bytes), read without
+// showing the screen again; 8-bit screens through the palette they were given. Empty when no mode
+// is set.
 std::vector<uint8_t> ScreenShotBmp();
 // The same written to a file through the file layer; false when it cannot be made or written.
 bool ScreenShotWrite(const char* name);
-// The conversion itself, for any buffer of those depths.
+// The conversion itself, for any buffer of depth 15, 16, 24 or 32, or of depth 8 with `palette`
+// (256 triples of 6-bit levels, each shown as level x 4); empty for anything else.
 std::vector<uint8_t> BmpFromPixels(const uint8_t* pixels, uint32_t pitch, uint32_t width,
-                                   uint32_t height, uint32_t depth);
+                                   uint32_t height, uint32_t depth,
+                                   const uint8_t* palette = nullptr);
 
 }  // namespace dh

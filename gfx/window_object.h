@@ -30,6 +30,9 @@ inline constexpr uint8_t kWindowEventNoInput = 0x40;  // the window takes no inp
 inline constexpr uint8_t kWindowTitleBar = 0x10;
 inline constexpr uint8_t kWindowNoBackground = 0x10;
 inline constexpr uint8_t kWindowTitleChanged = 0x02;
+// Set by the owner after changing the pixels its content address shows; the next update redraws
+// them and clears the bit (the address alone cannot tell that the pixels behind it changed).
+inline constexpr uint8_t kWindowContentChanged = 0x04;
 inline constexpr uint8_t kWindowHoverChanged = 0x80;
 inline constexpr uint32_t kWindowTitleHeight = 20;
 // Callback events.
@@ -47,7 +50,11 @@ struct WindowObject {
     uint32_t widthLess1 = 0, heightLess1 = 0;
     uint8_t buttons = 0;
     uint8_t events = 0;
-    uintptr_t content = 0;  // below 256 a palette index filled as background, else pixels
+    // Below 256 a palette index filled over the client area as its background; otherwise the
+    // address of contentWidth x contentHeight pixels of the window's depth (depthLess1 + 1; rows
+    // unpadded, 8-bit pixels index the standard palette), shown from (scrollX, scrollY) at the
+    // client area's top-left. Client area the pixels do not reach shows palette index 0.
+    uintptr_t content = 0;
     uint32_t contentWidth = 0, contentHeight = 0;
     int32_t scrollX = 0, scrollY = 0;
     int32_t x = 0, y = 0;
@@ -56,6 +63,7 @@ struct WindowObject {
     uint8_t windowFlags = 0;
     uint8_t contentFlags = 0;
     uint8_t depthLess1 = 0;
+    // Called at the end of the frame in which the event happened, after the screen is shown.
     WindowCallback callback = nullptr;
     uint8_t group = kWindowNoGroup;
     uint16_t owner = 0;
@@ -67,6 +75,10 @@ struct WindowObject {
     // Character count (u32) followed by the characters.
     const uint8_t* title = nullptr;
     std::span<uint8_t> drawList;  // records relative to the client area's top-left
+    // The pointer while it is over the client area and this is the topmost window there: a shape
+    // number below 256 (0, the arrow, is what every frame starts with), else an image object's
+    // address (cursor.h, CursorPictureSelect).
+    uintptr_t cursor = 0;
     // The title as the title bar's text record reads it (0-terminated).
     std::array<uint8_t, 132> titleText{};
 };

@@ -116,6 +116,10 @@ std::optional<ScreenSurface> ScreenLock() {
     return ScreenSurface{display.pixels.data(), display.pitch};
 }
 
+std::optional<ScreenSurface> ScreenPeek() {
+    return ScreenLock();
+}
+
 void ScreenUnlock() {
     Backend* backend = BackendActive();
     if (backend == nullptr || display.pixels.empty()) return;

@@ -41,6 +41,8 @@ bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth);
 std::optional<ScreenSurface> ScreenLock();
 // Shows the buffer (paced to the display in the SDL backend).
 void ScreenUnlock();
+// The buffer as last drawn, to read it (screenshots): no lock and nothing shown.
+std::optional<ScreenSurface> ScreenPeek();
 // 256 triples of 6-bit levels (red, green, blue); each becomes level x 4. Without an 8-bit mode
 // the table is kept for the next one.
 void ScreenPaletteSet(std::span<const uint8_t, 768> levels);

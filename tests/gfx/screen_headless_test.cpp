@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 #include "gfx/cursor.h"
 #include "gfx/draw_list.h"
@@ -92,6 +93,75 @@ TEST_F(HeadlessScreen, PointerEventsAndHotZones) {
     EXPECT_NE(m.flags & kMouseFlagOwned, 0);
 }
 
+// What the callbacks of the hot-zone test below see and do when they are called.
+struct CallbackScript {
+    std::vector<uint32_t> presentsSeen;
+    WindowObject* removeOnCall = nullptr;
+    bool updateOnCall = false;
+};
+CallbackScript g_script;
+void Scripted(WindowObject& w, uint32_t event) {
+    Record(w, event);
+    g_script.presentsSeen.push_back(HeadlessFrameLast().presents);
+    if (g_script.removeOnCall != nullptr)
+        ScreenObjectRemove(std::exchange(g_script.removeOnCall, nullptr));
+    if (std::exchange(g_script.updateOnCall, false)) ScreenUpdate();
+}
+
+std::vector<uint8_t> OneZone(uint16_t w, uint16_t h) {
+    std::vector<uint8_t> zones(4 + kHotZoneEntryLength);
+    RecSet32(zones.data(), 0, 1);
+    RecSet32(zones.data(), 4, kHotZoneEntryLength);
+    RecSet16(zones.data(), 12, w);
+    RecSet16(zones.data(), 14, h);
+    return zones;
+}
+
+// Callbacks come once the frame is shown, so they may update the screen themselves; a window
+// removed by an earlier callback of the same frame hears nothing more.
+TEST_F(HeadlessScreen, CallbacksComeAfterTheFrameAndTheClickActivates) {
+    ASSERT_TRUE(VideoModeSet(320, 200, 32));
+    g_script = {};
+    const std::vector<uint8_t> backZones = OneZone(320, 200), frontZones = OneZone(100, 60);
+    WindowObject back, front;
+    back.width = 320;
+    back.height = 200;
+    back.hotZones = backZones.data();
+    back.callback = Scripted;
+    front.x = 100;
+    front.y = 50;
+    front.width = 100;
+    front.height = 60;
+    front.hotZones = frontZones.data();
+    front.callback = Scripted;
+    ASSERT_TRUE(ScreenObjectAdd(&back));
+    ASSERT_TRUE(ScreenObjectAdd(&front));
+
+    // Both zones become hovered in one frame; the back window's callback removes the front one.
+    g_script.removeOnCall = &front;
+    HeadlessPointerSet(120, 65, 0);
+    ScreenUpdate();
+    EXPECT_EQ(g_calls, (std::vector<WindowObject*>{&back}));
+    EXPECT_EQ(g_script.presentsSeen, (std::vector<uint32_t>{1}));  // after the frame was shown
+    EXPECT_EQ(front.hoveredZone, 1u);
+    EXPECT_EQ(ScreenObjects(), (std::vector<WindowObject*>{&back}));
+
+    // A click on both: the topmost window becomes the active one, and a callback that updates
+    // the screen shows one more frame.
+    ASSERT_TRUE(ScreenObjectAdd(&front));
+    g_calls.clear();
+    g_events.clear();
+    g_script.updateOnCall = true;
+    HeadlessPointerSet(120, 65, kMouseButtonLeft);
+    ScreenUpdate();
+    EXPECT_EQ(g_calls, (std::vector<WindowObject*>{&back, &front}));
+    EXPECT_EQ(g_events, (std::vector<uint32_t>{kWindowEventZoneClick, kWindowEventZoneClick}));
+    EXPECT_EQ(HeadlessFrameLast().presents, 3u);
+    EXPECT_EQ(ScreenActiveWindow(), &front);
+    ASSERT_TRUE(ScreenObjectRemove(&front));
+    EXPECT_EQ(ScreenActiveWindow(), nullptr);
+}
+
 TEST_F(HeadlessScreen, ScreenshotOfATestFrame) {
     ASSERT_TRUE(VideoModeSet(96, 64, 32));
     std::vector<uint8_t> list(512);
@@ -113,6 +183,7 @@ TEST_F(HeadlessScreen, ScreenshotOfATestFrame) {
         dirEnv != nullptr ? std::filesystem::path(dirEnv) : std::filesystem::temp_directory_path();
     const std::filesystem::path file = dir / ("screen_test_" + std::to_string(::getpid()) + ".bmp");
     ASSERT_TRUE(ScreenShotWrite(file.c_str()));
+    EXPECT_EQ(HeadlessFrameLast().presents, 1u);  // reading the screen shows nothing again
     std::ifstream in(file, std::ios::binary);
     const std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)),
                                    std::istreambuf_iterator<char>());

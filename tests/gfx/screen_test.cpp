@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gfx/cursor.h"
+#include "gfx/draw_internal.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/frame_list.h"
@@ -95,10 +96,12 @@ const uint8_t kText[] = "Deckhaven 123 \x94\x81 ok";
 
 struct World {
     std::vector<Image> pictures;
+    Image content;  // shown by window 0 when its content is pixels
     std::vector<Spec> specs[2];
     std::array<std::vector<uint8_t>, 2> lists{std::vector<uint8_t>(8192),
                                               std::vector<uint8_t>(8192)};
     WindowObject windows[2];
+    mutable std::vector<Image> clients;  // kept alive while the reference list is drawn
 };
 
 void SpecWrite(DrawListWriter& out, const Spec& s, const World& world, int dx, int dy,
@@ -204,13 +207,33 @@ void WorldWrite(World& world, uint32_t depth) {
 
 // The whole frame drawn in order onto black, the cursor on top.
 Image Reference(const World& world, uint32_t w, uint32_t h, uint32_t depth) {
+    world.clients.clear();
     Image image = ImageCreate(static_cast<uint16_t>(w), static_cast<uint16_t>(h),
                               static_cast<uint8_t>(depth), 0);
     std::vector<uint8_t> list(20000);
     DrawListWriter out(list);
     for (int i = 0; i < 2; ++i) {
         const WindowObject& win = world.windows[i];
-        if ((win.contentFlags & kWindowNoBackground) == 0) {
+        if ((win.contentFlags & kWindowNoBackground) == 0 && win.content >= 256) {
+            // Content pixels: the client area in black, the content scrolled over it, drawn apart
+            // so that nothing outside the client area is touched, then copied in.
+            Image client =
+                ImageCreate(static_cast<uint16_t>(win.width), static_cast<uint16_t>(win.height),
+                            static_cast<uint8_t>(depth), 0);
+            std::vector<uint8_t> inner(256);
+            DrawListWriter content(inner);
+            const Image& c = world.content;
+            content.FillPalette(0, 0, 0, 0, 0, GfxStandardPalette());
+            content.Pixels(static_cast<int16_t>(-win.scrollX), static_cast<int16_t>(-win.scrollY),
+                           c.Width(), c.Height(), c.Pixels(),
+                           static_cast<uint16_t>((c.Depth() & 63) - 1), c.Width(),
+                           GfxStandardPalette());
+            DrawList(inner, client.View());
+            world.clients.push_back(std::move(client));
+            out.Image(static_cast<int16_t>(win.x), static_cast<int16_t>(win.y),
+                      static_cast<uint16_t>(win.width), static_cast<uint16_t>(win.height),
+                      world.clients.back().Object());
+        } else if ((win.contentFlags & kWindowNoBackground) == 0) {
             out.FillPalette(static_cast<int16_t>(win.x), static_cast<int16_t>(win.y),
                             static_cast<uint16_t>(win.width), static_cast<uint16_t>(win.height),
                             static_cast<uint32_t>(win.content), nullptr);
@@ -245,6 +268,10 @@ TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
                                                      d == 8));
             test::ImageFillRandom(world.pictures.back(), rng);
         }
+        // Larger than window 0's client area, so that some scroll positions cover all of it.
+        const uint8_t contentDepth = depths[rng() % 5];
+        world.content = test::ImageMake(180, 120, contentDepth, contentDepth == 8);
+        test::ImageFillRandom(world.content, rng);
         Image cursor = AnimationMake(12, 14, 3, 9, rng);
         ImageView(cursor.Object()).SetHotSpot(2, 1);
         ASSERT_TRUE(CursorShapeInstall(0, std::move(cursor)));
@@ -308,6 +335,28 @@ TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
                 m.y = static_cast<int32_t>(rng() % (kH + 10)) - 5;
             }
             if (rng() % 9 == 0) a.x += 3;
+            // Window 0's content: a palette index, or pixels scrolled about and changed in place.
+            switch (rng() % 12) {
+                case 0:
+                    a.content = a.content < 256
+                                    ? reinterpret_cast<uintptr_t>(world.content.Pixels())
+                                    : rng() % 256;
+                    a.contentWidth = world.content.Width();
+                    a.contentHeight = world.content.Height();
+                    a.depthLess1 = static_cast<uint8_t>((world.content.Depth() & 63) - 1);
+                    break;
+                case 1:
+                case 2:
+                    a.scrollX = static_cast<int32_t>(rng() % 80) - 20;
+                    a.scrollY = static_cast<int32_t>(rng() % 60) - 20;
+                    break;
+                case 3:
+                    test::ImageFillRandom(world.content, rng);
+                    a.state |= kWindowContentChanged;
+                    break;
+                default:
+                    break;
+            }
             for (uint32_t t = rng() % 5; t > 0; --t)
                 ScreenFrameTick(0);
             WorldWrite(world, depth);
@@ -576,6 +625,154 @@ TEST_F(ScreenTest, TitleTextRedrawsWhenItsBitIsSet) {
     ScreenUpdate();
     EXPECT_GT(ScreenLastStats().groupsDrawn, 0u);
     EXPECT_EQ(w->state & kWindowTitleChanged, 0);
+}
+
+// ---- Window content given as pixels ----------------------------------------------------------
+
+// Content pixels scroll inside the client area; the part of the client area they do not reach is
+// black, whatever window lies below.
+TEST_F(ScreenTest, ContentPixelsScrollAndLeaveTheRestBlack) {
+    test::FakeScreenStart(32, 32, 32);
+    WindowObject back, front;
+    back.width = back.height = 32;
+    back.content = 9;
+    std::vector<uint32_t> pixels(8 * 8);
+    for (uint32_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = 0x100000 + i;  // no 0: every pixel is drawn
+    front.x = front.y = 4;
+    front.width = front.height = 16;
+    front.content = reinterpret_cast<uintptr_t>(pixels.data());
+    front.contentWidth = front.contentHeight = 8;
+    front.depthLess1 = 31;
+    ASSERT_TRUE(ScreenObjectAdd(&back));
+    ASSERT_TRUE(ScreenObjectAdd(&front));
+    auto at = [](int x, int y) {
+        uint32_t v;
+        std::memcpy(&v, Fake().pixels.data() + y * Fake().pitch + x * 4, 4);
+        return v;
+    };
+    const uint32_t nine = ColourFromPalette(palette_.data(), 9);
+    struct Case {
+        int32_t scrollX, scrollY;
+        int x, y;  // client coordinates
+        uint32_t expected;
+    } cases[] = {
+        {-2, -3, 2, 3, 0x100000},        // the content's first pixel
+        {-2, -3, 9, 10, 0x100000 + 63},  // its last
+        {-2, -3, 1, 3, 0},               // left of it: black, not the window below
+        {-2, -3, 10, 3, 0},              // right of it
+        {-2, -3, 2, 11, 0},              // below it
+        {3, 1, 0, 0, 0x100000 + 8 + 3},  // scrolled into the content
+        {3, 1, 4, 6, 0x100000 + 7 * 8 + 7},
+        {3, 1, 5, 0, 0},
+        {-20, 0, 0, 0, 0},     // scrolled out of sight
+        {0, 0, -1, -1, nine},  // outside the window
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.scrollX) + "," + std::to_string(c.scrollY) + " at " +
+                     std::to_string(c.x) + "," + std::to_string(c.y));
+        front.scrollX = c.scrollX;
+        front.scrollY = c.scrollY;
+        ScreenUpdate();
+        EXPECT_EQ(at(4 + c.x, 4 + c.y), c.expected);
+    }
+    // New pixels behind the same address show once the owner says so.
+    pixels[0] = 0x123456;
+    front.scrollX = front.scrollY = 0;
+    ScreenUpdate();
+    EXPECT_EQ(at(4, 4), 0x100000u);
+    front.state |= kWindowContentChanged;
+    ScreenUpdate();
+    EXPECT_EQ(at(4, 4), 0x123456u);
+    EXPECT_EQ(front.state & kWindowContentChanged, 0);
+}
+
+// ---- The pointer shape a window chooses, and the 8-bit screen -------------------------------
+
+TEST_F(ScreenTest, TheTopmostWindowUnderThePointerChoosesItsShape) {
+    test::FakeScreenStart(64, 48, 32);
+    Image arrow = test::ImageMake(4, 4, 32, false);
+    Image hand = test::ImageMake(6, 6, 32, false);
+    const uint8_t* arrowObject = arrow.Object();
+    const uint8_t* handObject = hand.Object();
+    ASSERT_TRUE(CursorShapeInstall(0, std::move(arrow)));
+    ASSERT_TRUE(CursorShapeInstall(3, std::move(hand)));
+    Image own = test::ImageMake(5, 7, 32, false);
+    ImageView(own.Object()).SetHotSpot(2, 3);
+
+    WindowObject back, front;
+    back.width = 64;
+    back.height = 48;
+    back.cursor = 3;
+    front.x = 20;
+    front.y = 10;
+    front.width = 20;
+    front.height = 20;
+    ASSERT_TRUE(ScreenObjectAdd(&back));
+    ASSERT_TRUE(ScreenObjectAdd(&front));
+    struct Case {
+        int32_t x, y;
+        uintptr_t frontCursor;
+        uint8_t frontEvents;
+        const uint8_t* shown;
+        int32_t offsetX, offsetY;
+    } cases[] = {
+        {5, 5, 0, 0, handObject, 0, 0},                      // over the back window only
+        {25, 15, 0, 0, arrowObject, 0, 0},                   // the front one asks for nothing
+        {39, 29, 3, 0, handObject, 0, 0},                    // its last pixel
+        {40, 30, 0, 0, handObject, 0, 0},                    // just outside it
+        {25, 15, 0, kWindowEventNoInput, handObject, 0, 0},  // it takes no input
+        {25, 15, 99, 0, arrowObject, 0, 0},                  // an empty shape: the arrow stays
+        {25, 15, reinterpret_cast<uintptr_t>(own.Object()), 0, own.Object(), 2, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        MouseStateGet().x = c.x;
+        MouseStateGet().y = c.y;
+        front.cursor = c.frontCursor;
+        front.events = c.frontEvents;
+        ScreenUpdate();
+        EXPECT_EQ(CursorSelected().picture.Object(), c.shown);
+        EXPECT_EQ(CursorSelected().offsetX, c.offsetX);
+        EXPECT_EQ(CursorSelected().offsetY, c.offsetY);
+    }
+}
+
+TEST_F(ScreenTest, EightBitScreenGetsThePaletteAndShotsGoThroughIt) {
+    test::FakeScreenStart(32, 16, 8);
+    EXPECT_EQ(Fake().palettes, 1u);
+    EXPECT_EQ(Fake().palette, palette_);
+    WindowObject w;
+    w.width = 32;
+    w.height = 16;
+    w.content = 5;
+    ASSERT_TRUE(ScreenObjectAdd(&w));
+    ScreenUpdate();
+    ScreenUpdate();
+    EXPECT_EQ(Fake().palettes, 1u);  // nothing new to hand over
+    EXPECT_EQ(Fake().pixels[Fake().pitch + 3], 5);
+
+    // A screenshot reads the screen without showing it again.
+    const uint32_t unlocks = Fake().unlocks;
+    std::vector<uint8_t> shot = ScreenShotBmp();
+    ASSERT_EQ(shot.size(), 54u + 32 * 3 * 16);
+    EXPECT_EQ(Fake().unlocks, unlocks);
+    EXPECT_EQ(Fake().peeks, 1u);
+    const uint8_t* pixel = shot.data() + 54;
+    EXPECT_EQ(pixel[0], static_cast<uint8_t>(palette_[17] * 4));  // blue
+    EXPECT_EQ(pixel[1], static_cast<uint8_t>(palette_[16] * 4));
+    EXPECT_EQ(pixel[2], static_cast<uint8_t>(palette_[15] * 4));  // red
+
+    // A new standard palette reaches the screen with the next update.
+    std::array<uint8_t, kImagePaletteSize> other{};
+    other[15] = 63;
+    GfxStandardPaletteSet(other.data());
+    ScreenUpdate();
+    EXPECT_EQ(Fake().palettes, 2u);
+    EXPECT_EQ(Fake().palette, other);
+    shot = ScreenShotBmp();
+    EXPECT_EQ(shot[54 + 2], 252);
+    GfxStandardPaletteSet(palette_.data());
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 // a lock that can be made to fail.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "gfx/screen.h"
@@ -13,7 +16,8 @@ namespace dh::test {
 struct FakeScreen {
     std::vector<uint8_t> pixels;
     uint32_t width = 0, height = 0, depth = 0, pitch = 0;
-    uint32_t modeSets = 0, locks = 0, unlocks = 0, restores = 0, pumps = 0;
+    uint32_t modeSets = 0, locks = 0, unlocks = 0, restores = 0, pumps = 0, palettes = 0, peeks = 0;
+    std::array<uint8_t, 768> palette{};
     bool failNextLock = false;
 };
 
@@ -46,6 +50,15 @@ inline const ScreenPlatform* FakePlatform() {
         []() { ++Fake().restores; },
         []() { ++Fake().unlocks; },
         []() { ++Fake().pumps; },
+        [](std::span<const uint8_t, 768> levels) {
+            ++Fake().palettes;
+            std::copy(levels.begin(), levels.end(), Fake().palette.begin());
+        },
+        []() -> std::optional<ScreenSurface> {
+            FakeScreen& f = Fake();
+            ++f.peeks;
+            return ScreenSurface{f.pixels.data(), f.pitch};
+        },
     };
     return &platform;
 }

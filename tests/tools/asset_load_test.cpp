@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gfx/image_load.h"
+#include "gfx/window_theme.h"
 #include "platform/file.h"
 #include "tools/assets/catalog.h"
 
@@ -48,6 +49,26 @@ TEST(AttachedThroughTheLoaders, EveryPictureLoads) {
         EXPECT_EQ(image.View().HotX(), e.hotX) << e.name;
         EXPECT_EQ(image.View().HotY(), e.hotY) << e.name;
     }
+}
+
+// The attached toolkit settings name the standard skin, whose title-bar colours become the
+// texture the window title bars are drawn with.
+TEST(AttachedThroughTheLoaders, StandardSkinGivesTheTitleBarTexture) {
+    ASSERT_TRUE(dh::ArchiveMountFile(DECKHAVEN_EXE));
+    ASSERT_TRUE(dh::WindowThemeLoad());
+    const dh::ImageView bar = dh::WindowThemeTitleBar();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar.Bits(), 24);
+    EXPECT_EQ(bar.Width(), 1024);
+    ASSERT_EQ(bar.Height(), 20);
+    const auto rgb = [&](uint32_t x, uint32_t y) {
+        const uint8_t* p = bar.Row(y) + 3 * x;
+        return static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+    };
+    EXPECT_EQ(rgb(0, 0), 0x2F5F70u);      // [TitleBar] BackgroundLight
+    EXPECT_EQ(rgb(1023, 19), 0x1C3A46u);  // [TitleBar] Background
+    dh::WindowThemeUnload();
+    dh::VirtualFileTableReset();
 }
 
 }  // namespace
