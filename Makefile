@@ -12,7 +12,7 @@ PACKAGES_TEST  := build sdl desktop bench assets
 JOBS           ?= 2
 FUZZ_SECONDS   ?= 10
 
-.PHONY: run test bench fuzz screenshots packages-run packages-test clean format
+.PHONY: run test bench fuzz screenshots startup packages-run packages-test clean format
 
 packages-run:
 	@scripts/install-packages.sh $(PACKAGES_RUN)
@@ -57,6 +57,13 @@ screenshots: packages-run
 	mkdir -p build/screenshots
 	cp build/release/contact-sheet.png build/screenshots/contact-sheet.png
 	@echo "Contact sheet: build/screenshots/contact-sheet.png"
+
+startup:
+	@scripts/install-packages.sh $(PACKAGES_RUN) desktop  # Xvfb, when DISPLAY is not set
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	cmake --install build/release --prefix stage > /dev/null
+	python3 scripts/measure-startup.py stage/deckhaven
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -11,6 +11,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -318,6 +319,79 @@ TEST_F(DesktopTest, DISABLED_IdleCost) {
                 100.0 * cpu / wall);
 }
 
+// The program started in the background, its standard output on a pipe that is read once it has
+// ended (its few log lines fit the pipe). A program still running when the object goes is killed,
+// so a failing test cannot leave it behind.
+class RunningProgram {
+  public:
+    RunningProgram(const std::vector<std::string>& arguments,
+                   const std::vector<std::string>& environment) {
+        std::vector<std::string> args = {DECKHAVEN_PROGRAM};
+        args.insert(args.end(), arguments.begin(), arguments.end());
+        std::vector<char*> argv;
+        for (std::string& a : args)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = environment;
+        for (char** e = environ; *e != nullptr; ++e)
+            env.emplace_back(*e);  // later entries lose to the earlier ones given here
+        std::vector<char*> envp;
+        for (std::string& e : env)
+            envp.push_back(e.data());
+        envp.push_back(nullptr);
+
+        int ends[2];
+        if (pipe(ends) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, ends[0]);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, ends[1]);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        close(ends[1]);
+        output_ = ends[0];
+    }
+    ~RunningProgram() {
+        if (pid_ > 0) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (output_ >= 0) close(output_);
+    }
+    RunningProgram(const RunningProgram&) = delete;
+    RunningProgram& operator=(const RunningProgram&) = delete;
+
+    bool Started() const { return pid_ > 0 || status_.has_value(); }
+    bool Running() {
+        if (pid_ <= 0) return false;
+        int raw = 0;
+        if (waitpid(pid_, &raw, WNOHANG) != pid_) return true;
+        pid_ = 0;
+        status_ = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        return false;
+    }
+    // The exit status once the program has ended; nothing if it is still running after the time.
+    std::optional<int> Wait(int milliseconds) {
+        WaitFor([this] { return !Running(); }, milliseconds);
+        return status_;
+    }
+    // Everything written to standard output (after the end).
+    std::string Output() {
+        std::string text;
+        char buffer[4096];
+        ssize_t got;
+        while (output_ >= 0 && (got = read(output_, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<size_t>(got));
+        return text;
+    }
+
+  private:
+    pid_t pid_ = 0;
+    std::optional<int> status_;
+    int output_ = -1;
+};
+
 // The program itself, started as the player starts it.
 class ProgramTest : public DesktopTest {
   protected:
@@ -325,10 +399,46 @@ class ProgramTest : public DesktopTest {
         if (!skipReason.empty()) GTEST_SKIP() << skipReason;
     }
     void TearDown() override {}
+
+    // The table is on the screen (the window covers the 1024 x 768 X screen): green felt in the
+    // client area, and above it a title bar that is neither black nor felt, with the status
+    // line's text on it (pixels that differ from the bar's face in the same row). The colours of
+    // the bar come from the window theme, so only these contrasts are checked.
+    static bool TableShown(std::string& seen) {
+        const std::vector<uint8_t> shot = Screenshot();
+        if (shot.size() != 1024u * 768 * 3) {
+            seen = "no screenshot";
+            return false;
+        }
+        const auto at = [&](int x, int y) {
+            return &shot[(static_cast<size_t>(y) * 1024 + x) * 3];
+        };
+        const auto difference = [](const uint8_t* a, const uint8_t* b) {
+            return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+        };
+        const auto green = [](const uint8_t* p) {
+            return p[1] > 40 && p[1] > p[0] + 24 && p[1] > p[2] + 16;
+        };
+        const uint8_t black[3] = {0, 0, 0};
+        const uint8_t* bar = at(512, 10);
+        int textPixels = 0;
+        for (int y = 3; y < 19; ++y) {
+            for (int x = 8; x < 120; ++x)
+                textPixels += difference(at(x, y), at(512, y)) > 48 ? 1 : 0;
+        }
+        const auto rgb = [](const uint8_t* p) {
+            return std::to_string(p[0]) + "," + std::to_string(p[1]) + "," + std::to_string(p[2]);
+        };
+        const std::array<const uint8_t*, 3> felt = {at(200, 600), at(900, 100), at(10, 760)};
+        seen = "bar " + rgb(bar) + ", text pixels " + std::to_string(textPixels) + ", felt " +
+               rgb(felt[0]) + " " + rgb(felt[1]) + " " + rgb(felt[2]);
+        return std::all_of(felt.begin(), felt.end(), green) && difference(bar, black) > 48 &&
+               difference(bar, at(512, 40)) > 48 && textPixels > 20;
+    }
 };
 
 TEST_F(ProgramTest, StartsLogsAndEndsWithZero) {
-    const auto result = Shell(std::string(DECKHAVEN_PROGRAM) + " --window");
+    const auto result = Shell(std::string(DECKHAVEN_PROGRAM) + " --window --frames 3");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output.rfind("vQWin32-Game \"Deckhaven\" (", 0), 0u) << result.output;
     EXPECT_NE(result.output.find(")\r\nInfo   : Programm erfolgreich beendet\r\n"),
@@ -336,9 +446,68 @@ TEST_F(ProgramTest, StartsLogsAndEndsWithZero) {
         << result.output;
 }
 
+// Without a frame limit the program shows the table and runs until Escape; so it does on a display
+// that offers only 16 bits (the fallback from 24 and 32), and when "--frames" comes with a count
+// that is not a number from 1 (the option is then ignored, not read as 0 or as its digits).
+TEST_F(ProgramTest, ShowsTheTableUntilEscape) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::vector<std::string> environment;
+    };
+    const Case cases[] = {
+        {"window", {"--window"}, {}},
+        {"16 bits only", {"--window"}, {"DECKHAVEN_DEPTHS=16"}},
+        {"15 bits only", {"--window"}, {"DECKHAVEN_DEPTHS=15"}},
+        {"frames 0", {"--window", "--frames", "0"}, {}},
+        {"frames 2x", {"--window", "--frames", "2x"}, {}},
+        {"frames -2", {"--window", "--frames", "-2"}, {}},
+        {"frames over 32 bits", {"--frames", "4294967298", "--window"}, {}},
+        {"frames without a count", {"--window", "--frames"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RunningProgram program(c.arguments, c.environment);
+        ASSERT_TRUE(program.Started());
+        const std::string id = WindowId();
+        ASSERT_FALSE(id.empty()) << "no window";
+        std::string seen;
+        EXPECT_TRUE(WaitFor([&] { return TableShown(seen); }, 10000)) << seen;
+        // Well past a few frames (one every 1/60 s): the loop waits for the player.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_TRUE(program.Running());
+        ASSERT_EQ(Shell("xdotool windowfocus --sync " + id + " key Escape").status, 0);
+        EXPECT_EQ(program.Wait(10000), std::optional<int>(0));
+        EXPECT_NE(program.Output().find(")\r\nInfo   : Programm erfolgreich beendet\r\n"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(ProgramTest, ACloseRequestEndsItWithZero) {
+    RunningProgram program({"--window"}, {});
+    ASSERT_TRUE(program.Started());
+    const std::string id = WindowId();
+    ASSERT_FALSE(id.empty()) << "no window";
+    std::string seen;
+    ASSERT_TRUE(WaitFor([&] { return TableShown(seen); }, 10000)) << seen;
+    ASSERT_TRUE(testing::WindowCloseRequestSend(server->Display(), std::stoul(id)));
+    EXPECT_EQ(program.Wait(10000), std::optional<int>(0));
+    EXPECT_NE(program.Output().find("Info   : Programm erfolgreich beendet\r\n"),
+              std::string::npos);
+}
+
+// No depth of the four can be set: the main routine ends at once, the program ends as usual.
+TEST_F(ProgramTest, WithoutAUsableDepthTheRoutineEnds) {
+    RunningProgram program({"--window"}, {"DECKHAVEN_DEPTHS=8"});
+    ASSERT_TRUE(program.Started());
+    EXPECT_EQ(program.Wait(10000), std::optional<int>(0));
+    EXPECT_NE(program.Output().find(")\r\nInfo   : Programm erfolgreich beendet\r\n"),
+              std::string::npos);
+}
+
 TEST(ProgramWithoutXTest, DummyDriverRunsAndAFailedStartEndsNonZero) {
     const std::string program = DECKHAVEN_PROGRAM;
-    const auto dummy = Shell("env -u DISPLAY SDL_VIDEODRIVER=dummy " + program);
+    const auto dummy = Shell("env -u DISPLAY SDL_VIDEODRIVER=dummy " + program + " --frames 3");
     EXPECT_EQ(dummy.status, 0);
     EXPECT_NE(dummy.output.find("Info   : Programm erfolgreich beendet\r\n"), std::string::npos);
     const auto failed = Shell("env -u DISPLAY SDL_VIDEODRIVER=no-such-driver " + program);
