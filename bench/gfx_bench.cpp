@@ -40,16 +40,21 @@ void Report(benchmark::State& state, size_t bytes) {
 }
 
 // ---- one record over the whole screen ----
-void RunList(benchmark::State& state, uint8_t sourceDepth, uint16_t flags) {
+void RunListOnto(benchmark::State& state, uint8_t sourceDepth, uint8_t screenDepth,
+                 uint16_t flags) {
     Image source = RandomImage(kScreenW, kScreenH, sourceDepth);
-    Image screen = RandomImage(kScreenW, kScreenH, 32);
+    Image screen = RandomImage(kScreenW, kScreenH, screenDepth);
     std::array<uint8_t, 64> list{};
     DrawListWriter(list).Image(0, 0, kScreenW, kScreenH, source.Object(), flags);
     for (auto _ : state) {
         DrawList(list, screen.View());
         benchmark::DoNotOptimize(screen.Pixels());
     }
-    Report(state, size_t{kScreenW} * kScreenH * 4);
+    Report(state, size_t{kScreenW} * kScreenH * ((screenDepth + 7) / 8));
+}
+
+void RunList(benchmark::State& state, uint8_t sourceDepth, uint16_t flags) {
+    RunListOnto(state, sourceDepth, 32, flags);
 }
 
 void MemcpyScreen(benchmark::State& state, size_t bytesPerPixel) {
@@ -58,7 +63,7 @@ void MemcpyScreen(benchmark::State& state, size_t bytesPerPixel) {
         std::memcpy(b.data(), a.data(), a.size());
         benchmark::DoNotOptimize(b.data());
     }
-    Report(state, size_t{kScreenW} * kScreenH * 4);
+    Report(state, a.size());
 }
 
 void Copy24To32_1024x748_deckhaven(benchmark::State& s) {
@@ -104,6 +109,33 @@ void Copy24To24_1024x748_memcpy(benchmark::State& state) {
         benchmark::DoNotOptimize(b.data());
     }
     Report(state, a.size());
+}
+
+// The 24-bit pictures of a frame put onto 16, 15 and 24-bit screens, against a memcpy of the
+// screen's bytes.
+void Copy24To16_1024x748_deckhaven(benchmark::State& s) {
+    RunListOnto(s, 24, 16, 0);
+}
+void Copy24To16_1024x748_memcpy(benchmark::State& s) {
+    MemcpyScreen(s, 2);
+}
+void Copy24To15_1024x748_deckhaven(benchmark::State& s) {
+    RunListOnto(s, 24, 15, 0);
+}
+void Copy24To15_1024x748_memcpy(benchmark::State& s) {
+    MemcpyScreen(s, 2);
+}
+void Transparent24To16_1024x748_deckhaven(benchmark::State& s) {
+    RunListOnto(s, 24, 16, kDrawTransparent);
+}
+void Transparent24To16_1024x748_memcpy(benchmark::State& s) {
+    MemcpyScreen(s, 2);
+}
+void Transparent24_1024x748_deckhaven(benchmark::State& s) {
+    RunListOnto(s, 24, 24, kDrawTransparent);
+}
+void Transparent24_1024x748_memcpy(benchmark::State& s) {
+    MemcpyScreen(s, 3);
 }
 
 // ---- pixman peers over the same sizes ----
@@ -277,6 +309,10 @@ DH_BENCH_PAIR(Copy24To32_1024x748, pixman);
 BENCHMARK(Copy24To32_1024x748_memcpy)->Name("Copy24To32_1024x748/memcpy");
 DH_BENCH_PAIR(Copy32To32_1024x748, memcpy);
 DH_BENCH_PAIR(Copy24To24_1024x748, memcpy);
+DH_BENCH_PAIR(Copy24To16_1024x748, memcpy);
+DH_BENCH_PAIR(Copy24To15_1024x748, memcpy);
+DH_BENCH_PAIR(Transparent24To16_1024x748, memcpy);
+DH_BENCH_PAIR(Transparent24_1024x748, memcpy);
 DH_BENCH_PAIR(Transparent32_1024x748, pixman);
 DH_BENCH_PAIR(Average32_1024x748, pixman);
 DH_BENCH_PAIR(Blend32_1024x748, pixman);

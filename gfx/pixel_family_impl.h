@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gfx/pixel_family.h"
+#include "gfx/pixel_simd.h"
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -299,25 +300,10 @@ inline bool Visible(const SourcePixel& p) {
 
 // Fast loops for the copies that carry most of every frame.
 inline void RowCopy24To32(uint8_t* d, const uint8_t* s, int n) {
-    int x = 0;
 #if defined(__SSE2__)
-    // Pixel i of a 16-byte load starts at byte 3i and belongs at byte 4i: shift each by i bytes
-    // and keep its three bytes. A load reads 4 bytes past its 4 pixels, so the loop stops while
-    // those bytes still belong to the row.
-    const __m128i m0 = _mm_set_epi32(0, 0, 0, 0xFFFFFF), m1 = _mm_set_epi32(0, 0, 0xFFFFFF, 0);
-    const __m128i m2 = _mm_set_epi32(0, 0xFFFFFF, 0, 0), m3 = _mm_set_epi32(0xFFFFFF, 0, 0, 0);
-    auto four = [&](const uint8_t* from) {
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-        return _mm_or_si128(
-            _mm_or_si128(_mm_and_si128(v, m0), _mm_and_si128(_mm_slli_si128(v, 1), m1)),
-            _mm_or_si128(_mm_and_si128(_mm_slli_si128(v, 2), m2),
-                         _mm_and_si128(_mm_slli_si128(v, 3), m3)));
-    };
-    for (; x + 10 <= n; x += 8, s += 24, d += 32) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d), four(s));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16), four(s + 12));
-    }
+    n = simd::RowBlocks<8, 3, 4>(d, s, n, simd::Widen8Pixels);
 #endif
+    int x = 0;
     for (; x + 4 <= n; x += 4, s += 12, d += 16) {
         const uint32_t a = Load32(s), b = Load32(s + 4), c = Load32(s + 8);
         Store32(d, a & 0xFFFFFF);
@@ -437,12 +423,24 @@ void Member(const PixelSpan& s) {
             return;
         }
         for (int y = 0; y < s.height; ++y) {
-            std::memcpy(s.dst + y * s.dstStride, src + y * s.srcStride, bytes);
+            simd::RowCopyBytes(s.dst + y * s.dstStride, src + y * s.srcStride, bytes);
         }
     } else if constexpr (Op::kOp == PixelOp::Copy && Mode::kMode == 0 && !T::kOn &&
                          Src::kBits == 24 && Dst::kDepth == 32) {
         for (int y = 0; y < s.height; ++y) {
             RowCopy24To32(s.dst + y * s.dstStride, s.src + y * s.srcStride + 3 * s.srcX, s.width);
+        }
+    } else if constexpr (Op::kOp == PixelOp::Copy && Mode::kMode == 0 && Src::kBits == 24 &&
+                         (Dst::kDepth == 15 || Dst::kDepth == 16)) {
+        for (int y = 0; y < s.height; ++y) {
+            simd::RowNarrow24<Dst::kDepth, T::kOn>(s.dst + y * s.dstStride,
+                                                   s.src + y * s.srcStride + 3 * s.srcX, s.width);
+        }
+    } else if constexpr (Op::kOp == PixelOp::Copy && Mode::kMode == 0 && T::kOn &&
+                         Src::kBits == 24 && Dst::kDepth == 24) {
+        for (int y = 0; y < s.height; ++y) {
+            simd::RowTransparent24(s.dst + y * s.dstStride, s.src + y * s.srcStride + 3 * s.srcX,
+                                   s.width);
         }
     } else if constexpr (Op::kOp == PixelOp::Copy && Mode::kMode == 0 && T::kOn &&
                          Src::kBits == 32 && Dst::kDepth == 32) {
@@ -568,6 +566,16 @@ void FillMember(const PixelSpan& s) {
         for (int y = 0; y < s.height; ++y) {
             RowFill32(s.dst + y * s.dstStride, s.parameter & 0xFFFFFF,
                       static_cast<size_t>(s.width));
+        }
+    } else if constexpr (Mode::kMode == 0 && Dst::kDepth == 24) {
+        for (int y = 0; y < s.height; ++y) {
+            simd::RowFill24(s.dst + y * s.dstStride, s.parameter & 0xFFFFFF,
+                            static_cast<size_t>(s.width));
+        }
+    } else if constexpr (Mode::kMode == 0) {
+        const uint32_t packed = Dst::Pack(s.parameter & 0xFFFFFF);
+        for (int y = 0; y < s.height; ++y) {
+            simd::RowFill16(s.dst + y * s.dstStride, packed, static_cast<size_t>(s.width));
         }
     } else {
         const SourcePixel p{s.parameter & 0xFFFFFF, 1, 255};

@@ -215,3 +215,57 @@ TEST(PixelFamily, ShortcutsMatchTheReference) {
 
 }  // namespace
 }  // namespace dh
+
+namespace dh {
+namespace {
+
+// The 24-bit copies onto 15, 16, 24 and 32 bits go through blocks of 16 or 8 pixels with the last
+// block overlapping the one before, so every row width from 1 up, at several first pixels. The
+// source mixes black, colours that narrow to black at both depths or only at 15 bits (green 4 to
+// 7), and ordinary colours, since the transparent copy onto 15 and 16 bits tests the narrowed
+// value and random bytes seldom narrow to 0.
+TEST(PixelFamily, Rgb24CopiesMatchTheReferenceAtEveryRowWidth) {
+    std::mt19937 rng(2412);
+    constexpr uint16_t kWidth = 52;
+    Image source = test::ImageMake(kWidth, 2, 24, false);
+    for (uint32_t i = 0; i < 2u * kWidth; ++i) {
+        uint8_t* p = source.Pixels() + 3 * i;
+        const uint32_t kind = rng() % 5;
+        for (int k = 0; k < 3; ++k)
+            p[k] = static_cast<uint8_t>(rng());
+        if (kind == 0) {
+            p[0] = p[1] = p[2] = 0;
+        } else if (kind == 1) {
+            p[0] = static_cast<uint8_t>(rng() % 8);
+            p[1] = static_cast<uint8_t>(rng() % 4);
+            p[2] = static_cast<uint8_t>(rng() % 8);
+        } else if (kind == 2) {
+            p[0] = static_cast<uint8_t>(rng() % 8);
+            p[1] = static_cast<uint8_t>(4 + rng() % 4);
+            p[2] = static_cast<uint8_t>(rng() % 8);
+        }
+    }
+    for (uint32_t depth : {15u, 16u, 24u, 32u}) {
+        for (bool transparent : {false, true}) {
+            for (uint16_t sx : {0, 1, 3}) {
+                for (uint16_t w = 1; w + sx <= kWidth; ++w) {
+                    Image destination =
+                        test::ImageMake(kWidth + 3, 3, static_cast<uint8_t>(depth), false);
+                    test::ImageFillRandom(destination, rng);
+                    std::array<uint8_t, 64> list{};
+                    DrawListWriter writer(list);
+                    writer.Image(static_cast<int16_t>(sx % 2), 0, w, 2, source.Object(),
+                                 transparent ? kDrawTransparent : 0, sx, 0);
+                    ASSERT_TRUE(writer.Ok());
+                    CompareOne(list, destination,
+                               "depth " + std::to_string(depth) +
+                                   (transparent ? " transparent" : "") + " first pixel " +
+                                   std::to_string(sx) + " width " + std::to_string(w));
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+}  // namespace dh
