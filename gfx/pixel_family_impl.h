@@ -433,8 +433,8 @@ void Member(const PixelSpan& s) {
     } else if constexpr (Op::kOp == PixelOp::Copy && Mode::kMode == 0 && Src::kBits == 24 &&
                          (Dst::kDepth == 15 || Dst::kDepth == 16)) {
         for (int y = 0; y < s.height; ++y) {
-            simd::RowNarrow24<Dst::kDepth, T::kOn>(s.dst + y * s.dstStride,
-                                                   s.src + y * s.srcStride + 3 * s.srcX, s.width);
+            simd::RowNarrow24<Dst, T::kOn>(s.dst + y * s.dstStride,
+                                           s.src + y * s.srcStride + 3 * s.srcX, s.width);
         }
     } else if constexpr (Op::kOp == PixelOp::Copy && Mode::kMode == 0 && T::kOn &&
                          Src::kBits == 24 && Dst::kDepth == 24) {

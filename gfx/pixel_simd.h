@@ -19,18 +19,6 @@
 
 namespace dh::pixel::simd {
 
-// A 24-bit pixel (blue, green, red) narrowed to 15 bits (5:5:5) or 16 bits (5:6:5), truncating.
-template <int Depth>
-inline uint32_t Narrow(const uint8_t* p) {
-    if constexpr (Depth == 15) {
-        return static_cast<uint32_t>(p[2] >> 3) << 10 | static_cast<uint32_t>(p[1] >> 3) << 5 |
-               static_cast<uint32_t>(p[0] >> 3);
-    } else {
-        return static_cast<uint32_t>(p[2] >> 3) << 11 | static_cast<uint32_t>(p[1] >> 2) << 5 |
-               static_cast<uint32_t>(p[0] >> 3);
-    }
-}
-
 #if defined(__SSE2__)
 inline __m128i LoadU(const uint8_t* p) {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
@@ -178,16 +166,18 @@ inline int RowBlocks(uint8_t* d, const uint8_t* s, int n, Block block) {
     return 0;
 }
 
-// A row of 24-bit pixels narrowed onto 15 or 16 bits. With Transparent, pixels whose narrowed
-// value is 0 leave the destination as it is (a dark grey that narrows to black counts as black).
-template <int Depth, bool Transparent>
+// A row of 24-bit pixels narrowed onto 15 or 16 bits (the destination format Dst of the family
+// gives the depth and, for the pixels after the last block, the packing). With Transparent, pixels
+// whose narrowed value is 0 leave the destination as it is (a dark grey that narrows to black
+// counts as black).
+template <class Dst, bool Transparent>
 inline void RowNarrow24(uint8_t* d, const uint8_t* s, int n) {
 #if defined(__SSE2__)
-    n = RowBlocks<16, 3, 2>(d, s, n, Narrow16Pixels<Depth, Transparent>);
-    n = RowBlocks<8, 3, 2>(d, s, n, Narrow8Pixels<Depth, Transparent>);
+    n = RowBlocks<16, 3, 2>(d, s, n, Narrow16Pixels<Dst::kDepth, Transparent>);
+    n = RowBlocks<8, 3, 2>(d, s, n, Narrow8Pixels<Dst::kDepth, Transparent>);
 #endif
     for (int x = 0; x < n; ++x, s += 3, d += 2) {
-        const uint32_t v = Narrow<Depth>(s);
+        const uint32_t v = Dst::Pack(static_cast<uint32_t>(s[0] | s[1] << 8 | s[2] << 16));
         if (Transparent && v == 0) continue;
         d[0] = static_cast<uint8_t>(v);
         d[1] = static_cast<uint8_t>(v >> 8);
