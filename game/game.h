@@ -42,6 +42,11 @@ struct LiftZoom {
     friend constexpr bool operator==(const LiftZoom&, const LiftZoom&) = default;
 };
 
+struct LiftGrab {
+    int32_t dx = 0;
+    int32_t dy = 0;
+};
+
 struct Game {
     explicit Game(Presentation& shown) : presentation(&shown) {}
     Game(const Game&) = delete;
@@ -60,6 +65,9 @@ struct Game {
     HistoryCountTexts historyTexts;
     StatusLine statusLine;
     LiftZoom liftZoom;
+    // Where the lifted cards' top-left corner lies relative to the pointer: the offset at the
+    // moment of the press, so the cards never jump under the pointer.
+    LiftGrab liftGrab;
     // Counted up by FinishTick, waited on and cleared by the automatic finish.
     std::atomic<uint32_t> finishSteps{0};
 };
