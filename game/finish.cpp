@@ -59,7 +59,7 @@ bool AutoEndPossible(Game& game) {
             }
         }
     }
-    if (game.statusLine.RemarkShow(possible)) game.presentation->StatusLineChanged();
+    game.statusLine.RemarkShow(possible);
     return possible;
 }
 
@@ -90,9 +90,11 @@ bool AutomaticFinish(Game& game) {
             ++failures;
         }
         game.presentation->FinishTickStop();
+        // The last frame is still shown with the clock held: a tick during it must not count a
+        // second (or charge the penalty) after the game is over.
+        game.presentation->FrameShow();
     }
-    // The clock is back as it was before the victory screen holds it again.
-    game.presentation->FrameShow();
+    // The clock is back as it was just before the win check, whose victory screen holds it again.
     WinCheck(game);
     return true;
 }

@@ -30,10 +30,15 @@ void DealVariation(Game& game) {
 }  // namespace
 
 void NewGame(Game& game) {
-    game.state.score = 0;
-    game.state.seconds = 0;
-    game.state.penaltyCountdown = kPenaltyPeriod;
-    game.state.clockState = kClockHeldBit;
+    {
+        // The clock stops first, under the time tick's lock: a tick must not count into the new
+        // game's score or seconds.
+        const std::lock_guard clock(game.state.clockMutex);
+        game.state.clockState = kClockHeldBit;
+        game.state.score = 0;
+        game.state.seconds = 0;
+        game.state.penaltyCountdown = kPenaltyPeriod;
+    }
     ShowScore(game);
     game.table.Clear();
     game.liftZoom.Reset();

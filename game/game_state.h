@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 #include "game/table.h"
@@ -22,6 +23,9 @@ struct GameState {
     std::atomic<uint32_t> penaltyCountdown{kPenaltyPeriod};
     // Bit 0 is ClockHeld: time and penalty do not run.
     std::atomic<uint8_t> clockState{kClockHeldBit};
+    // Taken by the time tick for its whole step and by whoever holds the clock, so that a tick
+    // that saw the clock running cannot count a second into a game that has just been reset.
+    std::mutex clockMutex;
     // Turn a face-down work-pile top card up by itself after a move (an option of the settings).
     bool autoTurn = false;
     // The target or work pile under the pointer while cards are lifted, and its frame's corner.

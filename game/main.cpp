@@ -2,7 +2,8 @@
 //
 // The graphics library's start-up steps (fonts, cursors, the frame tick) join the platform's start-
 // up through their hooks. The main routine (game/main_loop.h) shows the table until the player
-// leaves; the platform then logs its end line and the program ends with status 0.
+// leaves; the platform then logs its end line and the program ends with status 0, or, when the
+// routine could not run (no display mode, no background), with the error line and status 1.
 //
 // Besides the platform's own options ("--window"), the program takes "--frames N", which ends the
 // main loop after N frames so that tests and measurements can run the real program unattended.
@@ -38,5 +39,5 @@ int main(int argc, char** argv) {
     const dh::PlatformOptions options = dh::PlatformOptionsParse(argc, argv);
     const dh::MainLoopOptions loop{.frameLimit = FrameLimitParse(argc, argv)};
     return dh::PlatformRun(options, dh::GraphicsStartHooksMake(),
-                           [&loop] { dh::GameMainLoop(loop); });
+                           [&loop] { return dh::GameMainLoop(loop); });
 }

@@ -93,10 +93,10 @@ bool IsEscape(const std::optional<KeyPress>& key) {
 
 }  // namespace
 
-void GameMainLoop(const MainLoopOptions& options) {
-    if (!DisplayModeChoose()) return;
+bool GameMainLoop(const MainLoopOptions& options) {
+    if (!DisplayModeChoose()) return false;
     const std::unique_ptr<TableScreen> table = TableScreenMake();
-    if (!table) return;
+    if (!table) return false;
 
     ScreenMainWindowSet(table->window.get());
     for (uint32_t frames = 1;; ++frames) {
@@ -107,6 +107,7 @@ void GameMainLoop(const MainLoopOptions& options) {
     // The screen must not keep pointing at a window that is about to go.
     ScreenMainWindowSet(nullptr);
     ScreenObjectRemove(table->window.get());
+    return true;
 }
 
 }  // namespace dh

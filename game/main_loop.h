@@ -13,8 +13,8 @@ struct MainLoopOptions {
 
 // Sets the 1024 x 768 display mode (depth 24, else 32, 16, 15), loads the table background and
 // shows the table window under its title bar, one ScreenUpdate and one key per frame, until
-// Escape, a close request from the window manager or the frame limit. Returns at once when no
-// depth can be set or the background cannot be loaded; the program then ends as usual.
-void GameMainLoop(const MainLoopOptions& options);
+// Escape, a close request from the window manager or the frame limit, and returns true. Returns
+// false at once when no depth can be set or the background cannot be loaded.
+bool GameMainLoop(const MainLoopOptions& options);
 
 }  // namespace dh

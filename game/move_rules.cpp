@@ -73,14 +73,17 @@ bool WorkRuleHolds(const Game& game, uint32_t i) {
     return !game.layout.alternateColours || ColoursDiffer(card, top);
 }
 
-void AutoTurnStep(Game& game) {
+void AutoTurnStep(Game& game, TurnCause cause) {
     if (!game.state.autoTurn) return;
     for (uint32_t i = 0; i < kWorkPileCount; ++i) {
         Pile pile = game.table.Work(i);
         if (pile.Empty() || pile.Top().FaceUp()) continue;
         const uint32_t index = pile.Length() - 1;
-        RecordAction(game, Position{WorkPile(i), static_cast<uint8_t>(index)}.Pack(), 0,
-                     kKindAutoTurned);
+        // Chained to the record before it only when the action that caused it wrote one;
+        // otherwise one Undo would take back this turn together with an unrelated earlier move.
+        const uint8_t kind =
+            cause == TurnCause::RecordedAction ? kKindAutoTurned : kKindTurnByClick;
+        RecordAction(game, Position{WorkPile(i), static_cast<uint8_t>(index)}.Pack(), 0, kind);
         pile.Set(index, pile.Top().TurnedUp());
         ScoreGain(game, kPointsTurn);
         return;

@@ -41,8 +41,12 @@ bool LiftCheckRun(const Game& game, Position at);
 bool TargetRuleHolds(const Game& game, uint32_t i);
 bool WorkRuleHolds(const Game& game, uint32_t i);
 
+// What came before an automatic turn: an action that wrote a history record (the turn is then
+// undone together with it), or one that wrote none (a refused drop, cards put back), after which
+// the turn is recorded as an action of its own.
+enum class TurnCause : uint8_t { RecordedAction, UnrecordedAction };
 // Turns the top card of the first work pile whose top is face down (+5), when the option is on.
-void AutoTurnStep(Game& game);
+void AutoTurnStep(Game& game, TurnCause cause);
 // Switches the automatic turn option; the presentation saves it and renames the menu entry.
 void ToggleAutoTurn(Game& game);
 

@@ -6,7 +6,12 @@
 // NullPresentation.
 //
 // All calls come from the main thread. The tick thread never calls the presentation: what it
-// changes (time, penalty) it writes into the status line, whose redraw flag the main loop reads.
+// changes (time, penalty) it writes into the status line. The status line has one signal for
+// every change, from either thread: its atomic redraw flag, which the main loop takes each frame.
+//
+// Calls made from inside a rules operation (FrameShow during the automatic finish, the deal
+// warning, the victory screen) must not re-enter the rules: a frame shown from here draws only,
+// and no button, menu or window callback runs until the operation has returned.
 #pragma once
 
 #include <cstdint>
@@ -24,8 +29,6 @@ class Presentation {
     // Width and height of the Undo button's picture, the size of all eight buttons.
     virtual uint32_t ButtonWidth() const = 0;
     virtual uint32_t ButtonHeight() const = 0;
-    // The status line (Game::statusLine) changed: score, time or the automatic-end remark.
-    virtual void StatusLineChanged() = 0;
     // The undo (redo) history's count changed. The menu texts are in Game::historyTexts; the
     // caption "(" digits ")" goes on both pictures of the Undo (Redo) button.
     virtual void UndoCountChanged(std::span<const uint8_t> caption) = 0;
@@ -63,7 +66,6 @@ class NullPresentation : public Presentation {
     void BackgroundLoad(const char*) override {}
     uint32_t ButtonWidth() const override { return 69; }
     uint32_t ButtonHeight() const override { return 63; }
-    void StatusLineChanged() override {}
     void UndoCountChanged(std::span<const uint8_t>) override {}
     void RedoCountChanged(std::span<const uint8_t>) override {}
     void RedrawRequest() override {}

@@ -24,12 +24,12 @@ void DropRefused(Game& game, Position source) {
     game.table.PileAt(source.pile).AppendString(lifted.Cards());
     lifted.Clear();
     game.table.liftSource.reset();
-    AutoTurnStep(game);
+    AutoTurnStep(game, TurnCause::UnrecordedAction);
 }
 
 // The lifted cards onto `destination`; the record first (none for a put-back, which still
-// empties the redo history).
-void DropOnto(Game& game, Position source, PileId destination) {
+// empties the redo history). Says what kind of action the move was, for the automatic turn.
+TurnCause DropOnto(Game& game, Position source, PileId destination) {
     Pile lifted = game.table.Lifted();
     Pile pile = game.table.PileAt(destination);
     const Position to{destination, static_cast<uint8_t>(pile.Length())};
@@ -37,6 +37,7 @@ void DropOnto(Game& game, Position source, PileId destination) {
     pile.AppendString(lifted.Cards());
     lifted.Clear();
     game.table.liftSource.reset();
+    return source == to ? TurnCause::UnrecordedAction : TurnCause::RecordedAction;
 }
 }  // namespace
 
@@ -50,10 +51,10 @@ void DropLifted(Game& game, int32_t x, int32_t y) {
         const std::optional<uint32_t> j = DropColumn(x, static_cast<int32_t>(game.layout.targetsX),
                                                      cardW + kTargetGap, game.layout.targetCount);
         if (j && TargetRuleHolds(game, *j)) {
-            DropOnto(game, source, TargetPile(*j));
+            const TurnCause cause = DropOnto(game, source, TargetPile(*j));
             if (source.Kind() != PileKind::Target) {
                 ScoreGain(game, kPointsToTarget);
-                AutoTurnStep(game);
+                AutoTurnStep(game, cause);
             }
         } else {
             DropRefused(game, source);
@@ -63,10 +64,10 @@ void DropLifted(Game& game, int32_t x, int32_t y) {
             x, static_cast<int32_t>(game.layout.workX),
             cardW + static_cast<int32_t>(game.layout.workGap), game.layout.workPileCount);
         if (j && WorkRuleHolds(game, *j)) {
-            DropOnto(game, source, WorkPile(*j));
+            const TurnCause cause = DropOnto(game, source, WorkPile(*j));
             if (source.Kind() == PileKind::Target) ScoreLose(game, kPointsTargetToWork);
             if (source.Kind() == PileKind::Open) ScoreGain(game, kPointsOpenToWork);
-            AutoTurnStep(game);
+            AutoTurnStep(game, cause);
         } else {
             DropRefused(game, source);
         }

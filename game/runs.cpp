@@ -48,7 +48,7 @@ void RemoveRuns(Game& game, bool sameSuit) {
         RunTakeOff(game.table, *king);
         ScoreGain(game, kPointsRunRemoved);
         if (WinCheck(game)) return;
-        AutoTurnStep(game);
+        AutoTurnStep(game, TurnCause::RecordedAction);
     }
 }
 }  // namespace

@@ -30,12 +30,9 @@ void DrawOrRedeal(Game& game) {
     EndOfMoveChecks(game);
 }
 
-bool AllPilesFilled(Game& game) {
+bool AllPilesFilled(const Game& game) {
     for (uint32_t i = 0; i < game.layout.workPileCount; ++i) {
-        if (game.table.Work(i).Empty()) {
-            game.presentation->DealWarningShow();
-            return false;
-        }
+        if (game.table.PileAt(WorkPile(i)).Empty()) return false;
     }
     return true;
 }
@@ -43,7 +40,10 @@ bool AllPilesFilled(Game& game) {
 void DealRow(Game& game) {
     TableBlock& table = game.table;
     if (table.Stock().Empty()) return;
-    if (!AllPilesFilled(game)) return;
+    if (!AllPilesFilled(game)) {
+        game.presentation->DealWarningShow();
+        return;
+    }
     const uint32_t n = std::min(game.layout.workPileCount, table.Stock().Length());
     // Only a pile that long building has filled to its capacity can stop a deal; then nothing is
     // dealt and nothing recorded.

@@ -14,8 +14,8 @@ namespace dh {
 
 void DrawOrRedeal(Game& game);
 void DealRow(Game& game);
-// Every work pile in play holds a card; otherwise the deal warning is shown.
-bool AllPilesFilled(Game& game);
+// Every work pile in play holds a card. Only answers: DealRow shows the deal warning when not.
+bool AllPilesFilled(const Game& game);
 // The variation's stock action.
 void StockActionRun(Game& game);
 

@@ -4,13 +4,11 @@ namespace dh {
 
 void ShowScore(Game& game) {
     game.statusLine.ScoreWrite(game.state.score);
-    game.presentation->StatusLineChanged();
 }
 
 void ShowScoreAndTime(Game& game) {
     game.statusLine.ScoreWrite(game.state.score);
     game.statusLine.SecondsWrite(game.state.seconds.load());
-    game.presentation->StatusLineChanged();
 }
 
 void ScoreGain(Game& game, uint32_t points) {
@@ -30,6 +28,7 @@ void ScoreSet(Game& game, uint32_t score) {
 
 void TimeTick(Game& game) {
     GameState& state = game.state;
+    const std::lock_guard clock(state.clockMutex);
     if (!state.ClockHeld()) {
         // Only this handler counts the penalty down (NewGame resets it), so load and store
         // suffice here; the score itself changes by one indivisible update.
@@ -46,8 +45,10 @@ void TimeTick(Game& game) {
     game.statusLine.SecondsWrite(state.seconds.load());
 }
 
-ClockHold::ClockHold(Game& game)
-    : game_(game), saved_(game.state.clockState.fetch_or(kClockHeldBit)) {}
+ClockHold::ClockHold(Game& game) : game_(game) {
+    const std::lock_guard clock(game.state.clockMutex);
+    saved_ = game.state.clockState.fetch_or(kClockHeldBit);
+}
 
 ClockHold::~ClockHold() {
     game_.state.clockState.store(saved_);

@@ -115,7 +115,7 @@ bool GraphicsStart(const GraphicsStartHooks& hooks) {
 }
 
 int PlatformRun(const PlatformOptions& options, const GraphicsStartHooks& hooks,
-                const std::function<void()>& gameMain) {
+                const std::function<bool()>& gameMain) {
     StandardDescriptorsEnsure();
     signal(SIGPIPE, SIG_IGN);  // a log reader that went away must not end the game
 
@@ -123,14 +123,19 @@ int PlatformRun(const PlatformOptions& options, const GraphicsStartHooks& hooks,
     ArchiveMountStep();  // without an archive the game goes on; its pictures then fail to load
     const bool started =
         MainWindowCreate(options.window) && InputTimerStart() && GraphicsStart(hooks);
-    int status = 0;
+    int status = 1;
     if (started) {
         LogText(BannerText());
-        gameMain();
-        LogText(kLogFinished);
+        // A main routine that could not do its job (no display mode, no memory, no card set) must
+        // not end as a success.
+        if (gameMain()) {
+            LogText(kLogFinished);
+            status = 0;
+        } else {
+            LogText(kLogFailed);
+        }
     } else {
         LogText(kLogFailed);
-        status = 1;
     }
     // Stop the tick thread before the window goes, so no handler runs during the teardown.
     TickShutdown();

@@ -4,8 +4,9 @@
 // platform up in a fixed order: the attached archive (its absence is not an error), the window,
 // input and the tick source, then the graphics library. A failure of the window, input, tick or
 // graphics step logs "Fehler : Ein Fehler ist aufgetreten" and ends with a non-zero status;
-// otherwise the banner is logged, the game's main routine runs, "Info   : Programm erfolgreich
-// beendet" is logged and the status is 0.
+// otherwise the banner is logged and the game's main routine runs. When it reports a normal end
+// (true), "Info   : Programm erfolgreich beendet" is logged and the status is 0; when it reports
+// failure, the error line is logged and the status is non-zero.
 //
 // The graphics library sits above the platform, so its start-up steps come in as hooks; a hook
 // that is not given is an empty step. Log lines are the program's own texts, each carrying its own
@@ -72,7 +73,8 @@ bool InputTimerStart();
 bool GraphicsStart(const GraphicsStartHooks& hooks);
 
 // Runs the whole start-up, the game's main routine and the end; returns the process exit status.
+// The main routine returns true for a normal end, false when it failed.
 int PlatformRun(const PlatformOptions& options, const GraphicsStartHooks& hooks,
-                const std::function<void()>& gameMain);
+                const std::function<bool()>& gameMain);
 
 }  // namespace dh

@@ -164,8 +164,9 @@ TEST(NewGameTest, ResetsScoreAndHoldsTheClockAndTellsThePresentation) {
     EXPECT_EQ(game.state.clockState, kClockHeldBit);
     EXPECT_TRUE(game.table.PileAt(kLifted).Empty());
     EXPECT_FALSE(game.table.liftSource);
-    EXPECT_EQ(shown.calls, (std::vector<std::string>{"status", "undo count (0)", "redo count (0)",
-                                                     "status", "redraw", "forget buttons"}));
+    EXPECT_EQ(shown.calls, (std::vector<std::string>{"undo count (0)", "redo count (0)", "redraw",
+                                                     "forget buttons"}));
+    EXPECT_TRUE(game.statusLine.redrawRequested.load());
 }
 
 TEST(NewGameTest, SuccessiveGamesOfOneRunDiffer) {

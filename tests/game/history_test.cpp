@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/finish.h"
 #include "game/undo_redo.h"
 #include "platform/memory.h"
 #include "rules_fixture.h"
@@ -165,10 +166,56 @@ TEST_F(UndoRedoTest, NothingHappensWhileCardsAreLifted) {
     PileSet(game, WorkPile(0), "+KS +QH");
     PileSet(game, WorkPile(1), "+KC");
     test::Drag(game, test::WorkTopPoint(game, 0), test::WorkTopPoint(game, 1));
-    test::Press(game, test::WorkTopPoint(game, 1));
     Undo(game);
-    EXPECT_EQ(game.undoHistory.Count(), 1u);
-    test::Release(game, test::WorkTopPoint(game, 1));
+    ASSERT_EQ(game.redoHistory.Count(), 1u);
+    Redo(game);
+    Undo(game);
+    test::Press(game, test::WorkTopPoint(game, 0));  // the Queen is lifted again
+    ASSERT_FALSE(game.table.Lifted().Empty());
+    const TableBlock before = game.table;
+    Undo(game);
+    Redo(game);
+    EXPECT_FALSE(AutomaticFinish(game));  // no face-down card, but the cards are in the hand
+    EXPECT_EQ(game.undoHistory.Count(), 0u);
+    EXPECT_EQ(game.redoHistory.Count(), 1u);
+    EXPECT_TRUE(game.table == before);
+    test::Release(game, test::WorkTopPoint(game, 0));
+}
+
+// The automatic turn switched on after a move; then an action that writes no record (a refused
+// drop, cards put back on their own pile) turns a card. That turn is an action of its own: one
+// Undo takes it back and leaves the earlier, unrelated move alone, and Redo repeats just the turn.
+TEST_F(UndoRedoTest, ATurnAfterAnUnrecordedActionIsUndoneOnItsOwn) {
+    struct Case {
+        const char* what;
+        uint32_t dropOn;  // the work pile the King of spades (on pile 2) is released on
+    } cases[] = {{"refused drop", 1}, {"put back", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test::EmptyTable(game, Variation::Klondike);
+        game.state.autoTurn = false;
+        PileSet(game, WorkPile(0), "-4D +9H");
+        PileSet(game, WorkPile(1), "+10C");
+        PileSet(game, WorkPile(2), "+KS");
+        test::Drag(game, test::WorkTopPoint(game, 0), test::WorkTopPoint(game, 1));
+        ASSERT_EQ(PileNames(game, WorkPile(1)), " +10C +9H");
+        ASSERT_EQ(PileNames(game, WorkPile(0)), " -4D");
+        game.state.autoTurn = true;
+        test::Drag(game, test::WorkTopPoint(game, 2), test::WorkTopPoint(game, c.dropOn));
+        ASSERT_EQ(PileNames(game, WorkPile(0)), " +4D");
+        ASSERT_EQ(PileNames(game, WorkPile(2)), " +KS");
+        Undo(game);
+        EXPECT_EQ(PileNames(game, WorkPile(0)), " -4D");
+        EXPECT_EQ(PileNames(game, WorkPile(1)), " +10C +9H");
+        Redo(game);
+        EXPECT_EQ(PileNames(game, WorkPile(0)), " +4D");
+        EXPECT_EQ(PileNames(game, WorkPile(1)), " +10C +9H");
+        EXPECT_FALSE(RedoAvailable(game));
+        Undo(game);
+        Undo(game);
+        EXPECT_EQ(PileNames(game, WorkPile(0)), " -4D +9H");
+        EXPECT_EQ(PileNames(game, WorkPile(1)), " +10C");
+    }
 }
 
 }  // namespace

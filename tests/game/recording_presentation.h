@@ -22,7 +22,6 @@ class RecordingPresentation : public Presentation {
     }
     uint32_t ButtonWidth() const override { return 69; }
     uint32_t ButtonHeight() const override { return 63; }
-    void StatusLineChanged() override { Record("status"); }
     void UndoCountChanged(std::span<const uint8_t> caption) override {
         undoCaption.assign(caption.begin(), caption.end());
         Record("undo count " + undoCaption);
@@ -57,6 +56,7 @@ class RecordingPresentation : public Presentation {
     void FrameShow() override {
         calls.push_back("frame");
         ++frames;
+        if (game) clockHeldInFrames = clockHeldInFrames && game->state.ClockHeld();
     }
 
     // Leaves out the frequent calls unless asked for, so that expectations stay readable.
@@ -75,6 +75,7 @@ class RecordingPresentation : public Presentation {
     bool clockHeldAtVictory = false;
     uint32_t scoreAtVictory = 0;
     bool clockHeldInFinish = true;  // stays true while every wait saw the clock held
+    bool clockHeldInFrames = true;  // the same for every frame shown
 };
 
 }  // namespace dh::test

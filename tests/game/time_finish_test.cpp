@@ -120,6 +120,7 @@ TEST_F(TimeFinishTest, AutomaticFinishFromThreeStockCardsAndFiftyPoints) {
     EXPECT_EQ(shown.victories, 1u);
     EXPECT_EQ(shown.scoreAtVictory, 20u);  // 50 + 3 x 10 + 10 - 100 (to 0) + 2 x 10
     EXPECT_TRUE(shown.clockHeldInFinish);
+    EXPECT_TRUE(shown.clockHeldInFrames);  // the last frame too: no second after the game is over
     EXPECT_TRUE(shown.clockHeldAtVictory);
     EXPECT_EQ(shown.finishWaits, 6u);  // one tick per card placed
     EXPECT_EQ(shown.frames, 7u);       // one frame per card, and the last one

@@ -1,6 +1,8 @@
 // The SDL backend on a real X server: a private Xvfb at 1024 x 768, driven with xdotool and
-// looked at with ImageMagick's screenshots. Every test skips (with the reason) when Xvfb cannot
-// start; nothing here ever opens a window on the developer's own display.
+// looked at with ImageMagick's screenshots. Every test fails (with the reason) when Xvfb cannot
+// start: the package step installs it, so a missing server is a broken machine, and a suite that
+// skipped would let the build pass without ever showing a window. Nothing here ever opens a window
+// on the developer's own display.
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -129,14 +131,14 @@ class DesktopTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
         server = std::make_unique<Xvfb>();  // one server for the whole suite
-        if (!server->Start(skipReason)) return;
+        if (!server->Start(startFailure)) return;
         setenv("DISPLAY", server->Display().c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("DECKHAVEN_DEPTHS");
     }
     static void TearDownTestSuite() { server.reset(); }
     void SetUp() override {
-        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        if (!startFailure.empty()) GTEST_FAIL() << startFailure;
         PlatformBackendStart(BackendKind::Sdl);
         KeyStateReset();
         MouseStateReset();
@@ -164,11 +166,11 @@ class DesktopTest : public ::testing::Test {
     }
 
     static std::unique_ptr<Xvfb> server;
-    static std::string skipReason;
+    static std::string startFailure;
     std::string window;
 };
 std::unique_ptr<Xvfb> DesktopTest::server;
-std::string DesktopTest::skipReason;
+std::string DesktopTest::startFailure;
 
 struct Rgb {
     int r, g, b;
@@ -396,7 +398,7 @@ class RunningProgram {
 class ProgramTest : public DesktopTest {
   protected:
     void SetUp() override {
-        if (!skipReason.empty()) GTEST_SKIP() << skipReason;
+        if (!startFailure.empty()) GTEST_FAIL() << startFailure;
     }
     void TearDown() override {}
 
@@ -496,13 +498,18 @@ TEST_F(ProgramTest, ACloseRequestEndsItWithZero) {
               std::string::npos);
 }
 
-// No depth of the four can be set: the main routine ends at once, the program ends as usual.
-TEST_F(ProgramTest, WithoutAUsableDepthTheRoutineEnds) {
+// No depth of the four can be set: the main routine gives up at once, and the program says so and
+// ends with a failure status instead of reporting success.
+TEST_F(ProgramTest, WithoutAUsableDepthTheProgramFails) {
     RunningProgram program({"--window"}, {"DECKHAVEN_DEPTHS=8"});
     ASSERT_TRUE(program.Started());
-    EXPECT_EQ(program.Wait(10000), std::optional<int>(0));
-    EXPECT_NE(program.Output().find(")\r\nInfo   : Programm erfolgreich beendet\r\n"),
-              std::string::npos);
+    const std::optional<int> status = program.Wait(10000);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_NE(*status, 0);
+    EXPECT_NE(program.Output().find(")\r\nFehler : Ein Fehler ist aufgetreten\r\n"),
+              std::string::npos)
+        << program.Output();
+    EXPECT_EQ(program.Output().find("erfolgreich"), std::string::npos);
 }
 
 TEST(ProgramWithoutXTest, DummyDriverRunsAndAFailedStartEndsNonZero) {

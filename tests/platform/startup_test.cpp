@@ -74,6 +74,7 @@ TEST_F(StartupTest, NormalRunLogsBannerRunsGameAndEndsWithZero) {
             // The game is entered with the tick source running and the frame handler registered.
             EXPECT_EQ(TickHandlerCount(), 1u);
             EXPECT_TRUE(TickManualAdvance(3));
+            return true;
         });
     });
     EXPECT_EQ(status, 0);
@@ -101,11 +102,19 @@ TEST_F(StartupTest, FailedStepsLogTheErrorAndEndNonZero) {
         bool gameRan = false;
         int status = 0;
         const std::string out = CaptureOutput(
-            [&] { status = PlatformRun(Headless(), hooks, [&] { gameRan = true; }); });
+            [&] { status = PlatformRun(Headless(), hooks, [&] { return gameRan = true; }); });
         EXPECT_NE(status, 0) << c.what;
         EXPECT_FALSE(gameRan) << c.what;
         EXPECT_EQ(out, "Fehler : Ein Fehler ist aufgetreten\r\n") << c.what;
     }
+}
+
+TEST_F(StartupTest, AMainRoutineThatFailsEndsWithTheErrorLine) {
+    int status = 0;
+    const std::string out = CaptureOutput(
+        [&] { status = PlatformRun(Headless(), GraphicsStartHooks{}, [] { return false; }); });
+    EXPECT_NE(status, 0);
+    EXPECT_EQ(out, std::string(BannerText()) + "Fehler : Ein Fehler ist aufgetreten\r\n");
 }
 
 TEST_F(StartupTest, ArgumentsChooseTheWindow) {
