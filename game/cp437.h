@@ -16,23 +16,11 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/cp437.h"
+
 namespace dh {
 
 namespace cp437_detail {
-
-// The upper half of code page 437 as far as Latin text needs it: 0x80..0xAF, and the few letters
-// and signs above (ß, µ, °, ±, ², ·, ÷).
-inline constexpr char32_t kUpperHalf[48] = {
-    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
-    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
-    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
-};
-struct Extra {
-    char32_t codePoint;
-    uint8_t byte;
-};
-inline constexpr Extra kExtras[] = {{U'ß', 0xE1}, {U'µ', 0xE6}, {U'±', 0xF1}, {U'÷', 0xF6},
-                                    {U'°', 0xF8}, {U'·', 0xFA}, {U'²', 0xFD}};
 
 // Throwing in a constant evaluation is what turns a bad text into a compile error.
 consteval void Require(bool ok, const char* why) {
@@ -63,13 +51,12 @@ consteval char32_t Decode(std::string_view utf8, std::size_t& at) {
     return code;
 }
 
+// ASCII stands for itself; every other character is looked up in the one code page table that
+// the fonts are made from.
 consteval uint8_t Encode(char32_t code) {
     if (code < 0x80) return static_cast<uint8_t>(code);
-    for (std::size_t i = 0; i < 48; ++i) {
-        if (kUpperHalf[i] == code) return static_cast<uint8_t>(0x80 + i);
-    }
-    for (const Extra& e : kExtras) {
-        if (e.codePoint == code) return e.byte;
+    for (std::size_t i = 1; i < kCp437ToUnicode.size(); ++i) {
+        if (kCp437ToUnicode[i] == code) return static_cast<uint8_t>(i);
     }
     Require(false, "character missing from code page 437");
     return 0;

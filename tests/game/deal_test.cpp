@@ -179,7 +179,15 @@ TEST(NewGameTest, SuccessiveGamesOfOneRunDiffer) {
     EXPECT_NE(TableText(game), first);
 }
 
-// Deals computed by hand from the generator and the deck order, independently of this code.
+// Two deals pinned as literal tables. They were computed once by a short Python script written
+// apart from this code, from the rules alone: the seed advances as s = s x 1402680069 + 136058
+// (mod 2^32) and each draw takes index (s x n) >> 32 of the n cards left, the last card moving
+// into the gap; the deck starts as card values 52 down to 1 (two of each for two decks); the work
+// piles are dealt whole from the left, each its face-down cards and then its face-up card
+// (Klondike: pile i gets i face down; Spider: five face down on the first four piles, four on the
+// rest), and the remaining cards go to the stock in drawing order, so the last card drawn is the
+// stock's top. A slip in any of these (the multiplier, the index rule, the gap filling, the deal
+// order) changes the tables.
 TEST(NewGameTest, PinnedKlondikeDealForSeedOne) {
     NullPresentation shown;
     Game game(shown);

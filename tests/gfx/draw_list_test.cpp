@@ -333,11 +333,20 @@ TEST(DrawList, ShortUnknownAndThemeRecordsAreSkipped) {
     Image d = ImageCreate(1, 1, 24, 0);
     EXPECT_TRUE(DrawList(list, d.View()));
     EXPECT_EQ(PixelAt(d.View(), 0, 0), 0x00FF00u);
-    // A record that would run past the end of the buffer ends the walk.
+    // A record that would run past the end of the buffer ends the walk: a fill whose fields all
+    // lie inside the buffer, but whose length says it goes on beyond it, draws nothing.
     std::array<uint8_t, 30> cut{};
     RecSet16(cut.data(), kRecCode, 24);
     cut[kRecLength] = 40;
+    RecSet16(cut.data(), kRecW, 1);
+    RecSet16(cut.data(), kRecH, 1);
+    RecSet32(cut.data(), kRecOperand, 0x0000FF);
     EXPECT_TRUE(DrawList(cut, d.View()));
+    EXPECT_EQ(PixelAt(d.View(), 0, 0), 0x00FF00u);
+    // The same record with its true length is drawn, so the check above can tell the two apart.
+    cut[kRecLength] = 21;
+    EXPECT_TRUE(DrawList(cut, d.View()));
+    EXPECT_EQ(PixelAt(d.View(), 0, 0), 0x0000FFu);
 }
 
 TEST(DrawList, TextGridCells) {

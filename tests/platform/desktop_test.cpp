@@ -7,7 +7,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -289,36 +288,6 @@ TEST_F(DesktopTest, CloseRequestFromTheWindowManagerIsSeen) {
         MessagePump();
         return PlatformCloseRequested();
     }));
-}
-
-// Idle cost of presenting unchanged frames (run by hand; speed is not a unit-test matter):
-//   platform_desktop_tests --gtest_also_run_disabled_tests --gtest_filter='*IdleCost*'
-TEST_F(DesktopTest, DISABLED_IdleCost) {
-    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
-    const auto surface = ScreenLock();
-    for (uint32_t i = 0; i < 1024 * 768 * 4; ++i)
-        surface->pixels[i] = static_cast<uint8_t>(i * 13);
-    ScreenUnlock();
-    rusage before{};
-    getrusage(RUSAGE_SELF, &before);
-    const auto start = std::chrono::steady_clock::now();
-    uint32_t frames = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(10)) {
-        MousePoll();
-        ScreenLock();
-        ScreenUnlock();
-        MessagePump();
-        ++frames;
-    }
-    rusage after{};
-    getrusage(RUSAGE_SELF, &after);
-    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-    const double cpu = seconds(after.ru_utime) - seconds(before.ru_utime) +
-                       seconds(after.ru_stime) - seconds(before.ru_stime);
-    const double wall =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("idle: %u frames in %.2f s, CPU %.3f s = %.2f%% of one core\n", frames, wall, cpu,
-                100.0 * cpu / wall);
 }
 
 // The program started in the background, its standard output on a pipe that is read once it has

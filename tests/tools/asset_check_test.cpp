@@ -176,7 +176,8 @@ TEST_F(Attached, ButtonsHaveNormalAndHighlightPictures) {
         EXPECT_EQ(normal->image.height, 63);
         EXPECT_EQ(high->image.width, 69);
         EXPECT_EQ(high->image.height, 63);
-        EXPECT_NE(normal->image.pixels.size(), 0u);
+        // The comparison below walks both pictures pixel by pixel.
+        ASSERT_EQ(normal->image.pixels.size(), high->image.pixels.size()) << b.stem;
         int differ = 0;
         for (std::size_t i = 0; i < normal->image.pixels.size(); ++i) {
             differ += normal->image.pixels[i].g != high->image.pixels[i].g;
@@ -231,7 +232,7 @@ TEST_F(Attached, FlagsAndTheirHighlightedForms) {
         EXPECT_EQ(flag->image.height, 21);
         EXPECT_EQ(over->image.width, 32);
         EXPECT_EQ(over->image.height, 21);
-        EXPECT_NE(flag->image.pixels.size(), 0u);
+        ASSERT_EQ(flag->image.pixels.size(), over->image.pixels.size()) << lang;
         int brighter = 0;
         for (std::size_t i = 0; i < flag->image.pixels.size(); ++i) {
             const auto a = flag->image.pixels[i], b = over->image.pixels[i];
@@ -268,7 +269,7 @@ TEST_F(Attached, CursorSetInItsFormats) {
             EXPECT_EQ(static_cast<int>(frames.size()), c.frames) << name;
             EXPECT_GT(p->jiffies, 0) << name;
             ASSERT_GE(frames.size(), 2u);
-            EXPECT_NE(frames[0].pixels.size(), 0u);
+            ASSERT_EQ(frames[0].pixels.size(), frames[1].pixels.size()) << name;
             bool changes = false;
             for (std::size_t i = 0; i < frames[0].pixels.size(); ++i) {
                 changes |= frames[0].pixels[i].r != frames[1].pixels[i].r;

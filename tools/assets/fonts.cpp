@@ -5,7 +5,7 @@
 #include <sstream>
 #include <vector>
 
-#include "tools/assets/cp437.h"
+#include "platform/cp437.h"
 
 namespace dh::assets {
 

@@ -1,9 +1,16 @@
-#include "tools/assets/cp437.h"
+// Code page 437, the character set of every text the program draws: which Unicode character each
+// of the 256 codes shows. Its fonts have 256 glyphs in this order, so the game's texts are stored
+// as these codes (game/cp437.h converts its UTF-8 literals through this table at compile time),
+// and the asset tool takes each glyph from a Unicode-indexed font source through it. One table
+// for both, so that a text and the glyph drawn for it can never disagree.
+#pragma once
 
-namespace dh::assets {
+#include <array>
 
-// Code page 437 as drawn on screen: the control codes 0x01-0x1F and 0x7F show their symbols.
-const std::array<char32_t, 256> kCp437ToUnicode = {
+namespace dh {
+
+// As drawn on screen: the control codes 0x01-0x1F and 0x7F show their symbols.
+inline constexpr std::array<char32_t, 256> kCp437ToUnicode = {
     0x0000, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC, 0x0020, 0x0021, 0x0022, 0x0023,
@@ -28,4 +35,4 @@ const std::array<char32_t, 256> kCp437ToUnicode = {
     0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-}  // namespace dh::assets
+}  // namespace dh
