@@ -63,6 +63,56 @@ int32_t HighlightHeight(const Game& game, PileId pile) {
     return height;
 }
 
+struct ZoomedCard {
+    const Image* source = nullptr;
+    int64_t y = 0;
+    uint16_t w = 0, h = 0;
+};
+
+// The lifted cards as scaled copies, fanned out as on a pile. Scaled copies are not known to cover
+// what lies under them, so the screen update would draw every card of a zoomed run in full under
+// the next; where the next card certainly hides the rest of a card (it is drawn opaque, no
+// narrower and reaching no less far down), only the strip that stays visible is drawn. The
+// pixels are the same either way.
+void ZoomedCardsAdd(DrawListWriter& out, const CardImageTable* cards, const Pile& up, int64_t left,
+                    int64_t top, int64_t width, int64_t height, uint32_t extraWidth,
+                    uint32_t extraHeight, uint16_t flags) {
+    std::array<ZoomedCard, kLiftedCapacity> shown{};
+    const std::span<const CardCode> hand = up.Cards();
+    int64_t y = top;
+    for (size_t i = 0; i < hand.size() && i < shown.size(); ++i) {
+        ZoomedCard& z = shown[i];
+        z.y = y;
+        y += hand[i].FaceUp() ? kFanFaceUp : kFanFaceDown;
+        const uint32_t slot = SlotShown(hand[i]);
+        const Image* picture = SlotPicture(cards, slot);
+        if (picture == nullptr) continue;
+        // The built-in set keeps its pictures at twice the table size; zooming from them keeps
+        // the detail a scaled-up table picture would lose.
+        const Image& full = cards->fullSize[slot];
+        const bool fromFull = cards->fullSizeUsed && full;
+        z.source = fromFull ? &full : picture;
+        z.w = U16(fromFull ? full.Width() / 2 + int64_t{extraWidth} : width);
+        z.h = U16(fromFull ? full.Height() / 2 + int64_t{extraHeight} : height);
+    }
+    const size_t count = std::min(hand.size(), shown.size());
+    for (size_t i = 0; i < count; ++i) {
+        const ZoomedCard& z = shown[i];
+        if (z.source == nullptr) continue;
+        uint16_t drawnHeight = z.h;
+        if (i + 1 < count && (flags & kDrawTransparent) == 0) {
+            const ZoomedCard& next = shown[i + 1];
+            if (next.source != nullptr && next.w >= z.w && next.y + next.h >= z.y + z.h) {
+                drawnHeight = U16(std::min<int64_t>(z.h, next.y - z.y));
+            }
+        }
+        const Image& source = *z.source;
+        out.Scaled(S16(left), S16(z.y), z.w, drawnHeight, source.Pixels(),
+                   static_cast<uint16_t>(source.Depth() - 1), source.Width(), source.Height(), z.w,
+                   z.h, source.Palette(), flags);
+    }
+}
+
 }  // namespace
 
 std::optional<TableDrawing> TableDrawing::Create() {
@@ -185,25 +235,15 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
         const bool rounded =
             input.roundedBorders && cards != nullptr && cards->roundedBordersUsable;
         const uint16_t flags = rounded ? kDrawTransparent : 0;
-        int64_t y = top;
-        for (const CardCode card : up.Cards()) {
-            const uint32_t slot = SlotShown(card);
-            if (!input.zoom) {
-                CardAdd(out, cards, slot, left, y, flags);
-            } else if (const Image* shown = SlotPicture(cards, slot)) {
-                // The built-in set keeps its pictures at twice the table size; zooming from them
-                // keeps the detail a scaled-up table picture would lose.
-                const Image& full = cards->fullSize[slot];
-                const bool fromFull = cards->fullSizeUsed && full;
-                const Image& source = fromFull ? full : *shown;
-                const int64_t baseWidth = fromFull ? full.Width() / 2 : cardWidth;
-                const int64_t baseHeight = fromFull ? full.Height() / 2 : cardHeight;
-                const uint16_t w = U16(baseWidth + extraWidth), h = U16(baseHeight + extraHeight);
-                out.Scaled(S16(left), S16(y), w, h, source.Pixels(),
-                           static_cast<uint16_t>(source.Depth() - 1), source.Width(),
-                           source.Height(), w, h, source.Palette(), flags);
+        if (!input.zoom) {
+            int64_t y = top;
+            for (const CardCode card : up.Cards()) {
+                CardAdd(out, cards, SlotShown(card), left, y, flags);
+                y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
             }
-            y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
+        } else {
+            ZoomedCardsAdd(out, cards, up, left, top, cardWidth + int64_t{extraWidth},
+                           cardHeight + int64_t{extraHeight}, extraWidth, extraHeight, flags);
         }
     }
 

@@ -445,7 +445,8 @@ TEST_F(TableTest, ZoomedCardsAreScaledCopiesThatGrowWithTime) {
         EXPECT_EQ(first->targetW, 90);
         EXPECT_EQ(first->targetH, 133);
         EXPECT_EQ(first->w, 90);
-        EXPECT_EQ(first->h, 133);
+        EXPECT_EQ(first->h, 14);  // the rest lies under the second card
+        EXPECT_EQ(second->h, 133);
         EXPECT_EQ(first->x, 295);
         EXPECT_EQ(second->y, 295 + 14);
 
@@ -463,6 +464,37 @@ TEST_F(TableTest, ZoomedCardsAreScaledCopiesThatGrowWithTime) {
         const Image screen = Render();
         // The zoomed card's far corner.
         EXPECT_EQ(Pixel24(screen.View(), 295 + 178, 295 + 14 + 262), SlotColour(48));
+    }
+}
+
+TEST_F(TableTest, AZoomedRunLooksTheSameWithItsHiddenPartsLeftOut) {
+    // Cards without black pixels look the same with and without transparency; with it every card
+    // is drawn whole, without it only what the next card leaves visible.
+    const std::array<uint8_t, 5> hand = {52, 47, 42, 37, 32};
+    const auto render = [&](bool rounded) {
+        TableClear();
+        game.liftZoom.Reset();
+        Lift(hand, -20, -10);
+        input.zoom = true;
+        input.roundedBorders = rounded;
+        cards.roundedBordersUsable = true;
+        input.mouseX = 400;
+        input.mouseY = 200;
+        for (uint32_t now : {100u, 120u, 180u}) {
+            input.nowMs = now;
+            Build();
+        }
+        return Render();
+    };
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full);
+        cards.fullSizeUsed = full;
+        const Image whole = render(true);
+        const Image cut = render(false);
+        const uint32_t bytes = whole.View().RowSize() * whole.Height();
+        EXPECT_TRUE(std::equal(whole.Pixels(), whole.Pixels() + bytes, cut.Pixels()));
+        EXPECT_EQ(Pixel24(cut.View(), 381, 191 + 4 * 14 + 140), SlotColour(32));
+        EXPECT_EQ(Pixel24(cut.View(), 381, 191 + 3), SlotColour(52));
     }
 }
 
