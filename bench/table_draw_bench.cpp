@@ -213,11 +213,10 @@ int main(int argc, char** argv) {
         for (const Named& s : kSituations) {
             const std::string base = s.name + std::to_string(depth);
             for (bool full : {false, true}) {
-                benchmark::RegisterBenchmark(
-                    (base + (full ? "/fullredraw" : "/deckhaven")).c_str(),
-                    [depth, s, full](benchmark::State& state) {
-                        Run(state, depth, s.situation, full);
-                    })
+                benchmark::RegisterBenchmark((base + (full ? "/fullredraw" : "/deckhaven")).c_str(),
+                                             [depth, s, full](benchmark::State& state) {
+                                                 Run(state, depth, s.situation, full);
+                                             })
                     ->Unit(benchmark::kMicrosecond);
             }
         }

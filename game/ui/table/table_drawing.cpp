@@ -69,24 +69,30 @@ struct ZoomedCard {
     uint16_t w = 0, h = 0;
 };
 
-// The lifted cards as scaled copies, fanned out as on a pile. Scaled copies are not known to cover
-// what lies under them, so the screen update would draw every card of a zoomed run in full under
-// the next; where the next card certainly hides the rest of a card (it is drawn opaque, no
-// narrower and reaching no less far down), only the strip that stays visible is drawn. The
-// pixels are the same either way.
-void ZoomedCardsAdd(DrawListWriter& out, const CardImageTable* cards, const Pile& up, int64_t left,
-                    int64_t top, int64_t width, int64_t height, uint32_t extraWidth,
-                    uint32_t extraHeight, uint16_t flags) {
-    std::array<ZoomedCard, kLiftedCapacity> shown{};
+// The lifted cards while zooming, fanned out as on a pile.
+struct ZoomedRun {
+    std::array<ZoomedCard, kLiftedCapacity> cards{};
+    size_t count = 0;
+    // Every card is drawn, all of one size: together they cover one rectangle.
+    bool uniform = true;
+};
+
+ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top, int64_t width,
+                        int64_t height, uint32_t extraWidth, uint32_t extraHeight) {
+    ZoomedRun run;
     const std::span<const CardCode> hand = up.Cards();
+    run.count = std::min(hand.size(), run.cards.size());
     int64_t y = top;
-    for (size_t i = 0; i < hand.size() && i < shown.size(); ++i) {
-        ZoomedCard& z = shown[i];
+    for (size_t i = 0; i < run.count; ++i) {
+        ZoomedCard& z = run.cards[i];
         z.y = y;
         y += hand[i].FaceUp() ? kFanFaceUp : kFanFaceDown;
         const uint32_t slot = SlotShown(hand[i]);
         const Image* picture = SlotPicture(cards, slot);
-        if (picture == nullptr) continue;
+        if (picture == nullptr) {
+            run.uniform = false;
+            continue;
+        }
         // The built-in set keeps its pictures at twice the table size; zooming from them keeps
         // the detail a scaled-up table picture would lose.
         const Image& full = cards->fullSize[slot];
@@ -94,14 +100,22 @@ void ZoomedCardsAdd(DrawListWriter& out, const CardImageTable* cards, const Pile
         z.source = fromFull ? &full : picture;
         z.w = U16(fromFull ? full.Width() / 2 + int64_t{extraWidth} : width);
         z.h = U16(fromFull ? full.Height() / 2 + int64_t{extraHeight} : height);
+        if (z.w != run.cards[0].w || z.h != run.cards[0].h) run.uniform = false;
     }
-    const size_t count = std::min(hand.size(), shown.size());
-    for (size_t i = 0; i < count; ++i) {
-        const ZoomedCard& z = shown[i];
+    return run;
+}
+
+// Scaled copies are not known to cover what lies under them, so the screen update would draw
+// every card of a zoomed run in full under the next one. Where the next card certainly hides the
+// rest of a card (drawn opaque, no narrower, reaching no less far down) only the strip that stays
+// visible is drawn; the pixels are the same.
+void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags) {
+    for (size_t i = 0; i < run.count; ++i) {
+        const ZoomedCard& z = run.cards[i];
         if (z.source == nullptr) continue;
         uint16_t drawnHeight = z.h;
-        if (i + 1 < count && (flags & kDrawTransparent) == 0) {
-            const ZoomedCard& next = shown[i + 1];
+        if (i + 1 < run.count && (flags & kDrawTransparent) == 0) {
+            const ZoomedCard& next = run.cards[i + 1];
             if (next.source != nullptr && next.w >= z.w && next.y + next.h >= z.y + z.h) {
                 drawnHeight = U16(std::min<int64_t>(z.h, next.y - z.y));
             }
@@ -111,6 +125,32 @@ void ZoomedCardsAdd(DrawListWriter& out, const CardImageTable* cards, const Pile
                    static_cast<uint16_t>(source.Depth() - 1), source.Width(), source.Height(), z.w,
                    z.h, source.Palette(), flags);
     }
+}
+
+struct Box {
+    int64_t x = 0, y = 0, w = 0, h = 0;
+};
+
+void FillAverageAdd(DrawListWriter& out, const Box& b, uint32_t colour) {
+    if (b.w > 0 && b.h > 0) out.FillAverage(S16(b.x), S16(b.y), U16(b.w), U16(b.h), colour);
+}
+
+// The shadow lies right of and below the cards. Under opaque cards it would only be drawn to be
+// covered, and averaged fills are slow, so then only the parts that show are drawn: the strip
+// right of the cards and the strip below them.
+void ShadowAdd(DrawListWriter& out, const Box& shadow, const std::optional<Box>& cover) {
+    if (!cover || shadow.x < cover->x || shadow.y < cover->y) {
+        FillAverageAdd(out, shadow, 0);
+        return;
+    }
+    const int64_t coverRight = cover->x + cover->w, coverBottom = cover->y + cover->h;
+    const int64_t rightFrom = std::max(shadow.x, coverRight);
+    FillAverageAdd(out, {rightFrom, shadow.y, shadow.x + shadow.w - rightFrom, shadow.h}, 0);
+    const int64_t belowFrom = std::max(shadow.y, coverBottom);
+    FillAverageAdd(out,
+                   {shadow.x, belowFrom, std::min(shadow.x + shadow.w, coverRight) - shadow.x,
+                    shadow.y + shadow.h - belowFrom},
+                   0);
 }
 
 }  // namespace
@@ -227,23 +267,30 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
             extraWidth = ZoomExtraWidth(zoom);
             extraHeight = ZoomExtraHeight(zoom);
         }
-        out.FillAverage(S16(left + kShadowOffset), S16(top + kShadowOffset),
-                        U16(cardWidth + int64_t{extraWidth}),
-                        U16(cardHeight + int64_t{extraHeight} +
-                            kShadowPerCard * (static_cast<int64_t>(up.Length()) - 1)),
-                        0);
+        const Box shadow{left + kShadowOffset, top + kShadowOffset, cardWidth + int64_t{extraWidth},
+                         cardHeight + int64_t{extraHeight} +
+                             kShadowPerCard * (static_cast<int64_t>(up.Length()) - 1)};
         const bool rounded =
             input.roundedBorders && cards != nullptr && cards->roundedBordersUsable;
         const uint16_t flags = rounded ? kDrawTransparent : 0;
         if (!input.zoom) {
+            FillAverageAdd(out, shadow, 0);
             int64_t y = top;
             for (const CardCode card : up.Cards()) {
                 CardAdd(out, cards, SlotShown(card), left, y, flags);
                 y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
             }
         } else {
-            ZoomedCardsAdd(out, cards, up, left, top, cardWidth + int64_t{extraWidth},
-                           cardHeight + int64_t{extraHeight}, extraWidth, extraHeight, flags);
+            const ZoomedRun run =
+                ZoomedRunPlan(cards, up, top, cardWidth + int64_t{extraWidth},
+                              cardHeight + int64_t{extraHeight}, extraWidth, extraHeight);
+            std::optional<Box> cover;
+            if (run.uniform && run.count > 0 && !rounded && run.cards[0].h >= kFanFaceUp) {
+                const ZoomedCard& last = run.cards[run.count - 1];
+                cover = Box{left, top, run.cards[0].w, last.y + last.h - top};
+            }
+            ShadowAdd(out, shadow, cover);
+            ZoomedRunAdd(out, run, left, flags);
         }
     }
 

@@ -42,12 +42,12 @@ inline constexpr uint32_t kTableEndMark = 8;        // the writer's end mark
 
 // The largest frame: background, stock, open pile, eight targets, every card of two decks on the
 // work piles, two records per button, the hint and the pointer as image copies; the highlight and
-// the shadow; every lifted card as a scaled copy; the end mark.
+// the shadow (two pieces while zooming); every lifted card as a scaled copy; the end mark.
 inline constexpr uint32_t kTableCardsMost = 104;
 inline constexpr uint32_t kTableImageRecordsMost =
     1 + 1 + 1 + kTargetPileCount + kTableCardsMost + 2 * kButtonCount + 1 + 1;
 inline constexpr uint32_t kTableListCapacity = kTableImageRecordsMost * kTableImageRecord +
-                                               2 * kTableFillRecord +
+                                               3 * kTableFillRecord +
                                                kLiftedCapacity * kTableScaledRecord + kTableEndMark;
 
 // What the frame shows besides the game, owned by the caller for as long as the list is shown.

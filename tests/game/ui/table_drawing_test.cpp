@@ -453,9 +453,16 @@ TEST_F(TableTest, ZoomedCardsAreScaledCopiesThatGrowWithTime) {
         input.nowMs += 40;  // ten more steps
         records = Build();
         EXPECT_EQ(Find(records, kDrawScaled)->targetH, 143);
-        const Record* shadow = Find(records, kDrawFillAverage);
-        EXPECT_EQ(shadow->h, 143 + 15);
-        EXPECT_EQ(shadow->w, Find(records, kDrawScaled)->targetW);
+        // The shadow (143 + 15 high, as wide as the cards) shows right of and below them only.
+        EXPECT_EQ(Find(records, kDrawScaled)->targetW, 97);
+        const Record* right = Find(records, kDrawFillAverage);
+        const Record* below = Find(records, kDrawFillAverage, 1);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(std::vector<int>({right->x, right->y, right->w, right->h}),
+                  std::vector<int>({295 + 97, 310, 15, 143 + 15}));
+        EXPECT_EQ(std::vector<int>({below->x, below->y, below->w, below->h}),
+                  std::vector<int>({310, 295 + 14 + 143, 97 - 15, 16}));
 
         input.nowMs += 60000;
         records = Build();
@@ -510,8 +517,9 @@ TEST_F(TableTest, TheLargestFrameFitsItsList) {
         const char* what;
         uint32_t lifted;
     };
-    // Two decks on the work piles, every target and the stock and open pile showing a card, every
-    // button hovered in turn, the hint, and lifted cards zoomed.
+    // Two decks on the work piles, every target and the stock and open pile showing a card, a
+    // hovered button with its glow and hint, and lifted cards zoomed over their shadow's two
+    // pieces.
     for (const Case& c : {Case{"13 lifted", 13}, Case{"a full hand", kLiftedCapacity}}) {
         SCOPED_TRACE(c.what);
         Choose(Variation::DoubleKlondike);
@@ -533,7 +541,7 @@ TEST_F(TableTest, TheLargestFrameFitsItsList) {
         EXPECT_TRUE(last.complete);
         EXPECT_LE(drawing->Used() + kTableEndMark, kTableListCapacity);
         EXPECT_EQ(RecordsOf(drawing->List()).size(),
-                  1 + 1 + 1 + 8 + 104 + 1 + 8 + 1 + 1 + 1 + c.lifted + 1);
+                  1 + 1 + 1 + 8 + 104 + 1 + 8 + 1 + 1 + 2 + c.lifted + 1);
     }
 }
 
