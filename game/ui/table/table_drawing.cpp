@@ -8,6 +8,7 @@
 #include "game/ui/table/animation.h"
 #include "game/ui/table/colour_pack.h"
 #include "game/ui/table/zoom.h"
+#include "game/ui/table/zoom_cache.h"
 #include "gfx/draw_record.h"
 #include "gfx/screen.h"
 
@@ -109,7 +110,9 @@ ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top
 // every card of a zoomed run in full under the next one. Where the next card certainly hides the
 // rest of a card (drawn opaque, no narrower, reaching no less far down) only the strip that stays
 // visible is drawn; the pixels are the same.
-void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags) {
+// Once fully grown, the cards come from `cache` (when it can keep them) as plain image copies.
+void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags,
+                  ZoomCache* cache) {
     for (size_t i = 0; i < run.count; ++i) {
         const ZoomedCard& z = run.cards[i];
         if (z.source == nullptr) continue;
@@ -121,6 +124,10 @@ void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint1
             }
         }
         const Image& source = *z.source;
+        if (const Image* kept = cache != nullptr ? cache->Picture(source, z.w, z.h) : nullptr) {
+            out.Image(S16(left), S16(z.y), z.w, drawnHeight, kept->Object(), flags);
+            continue;
+        }
         out.Scaled(S16(left), S16(z.y), z.w, drawnHeight, source.Pixels(),
                    static_cast<uint16_t>(source.Depth() - 1), source.Width(), source.Height(), z.w,
                    z.h, source.Palette(), flags);
@@ -206,6 +213,7 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
     }
 
     const bool lifted = table.liftSource.has_value() && !table.PileAt(kLifted).Empty();
+    if (!lifted && zoomCache_.Count() != 0) zoomCache_.Clear();
     const std::optional<PileId> framed = lifted ? game.state.hoverPile : std::nullopt;
     result.highlightChanged = framed != highlighted_;
     highlighted_ = framed;
@@ -290,7 +298,9 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
                 cover = Box{left, top, run.cards[0].w, last.y + last.h - top};
             }
             ShadowAdd(out, shadow, cover);
-            ZoomedRunAdd(out, run, left, flags);
+            const bool grown = ZoomExtraWidth(zoom) >= static_cast<uint32_t>(cardWidth) &&
+                               ZoomExtraHeight(zoom) >= static_cast<uint32_t>(cardHeight);
+            ZoomedRunAdd(out, run, left, flags, grown ? &zoomCache_ : nullptr);
         }
     }
 
