@@ -1,0 +1,326 @@
+#include "game/ui/table/table_drawing.h"
+
+#include <algorithm>
+
+#include "game/move_rules.h"
+#include "game/table_geometry.h"
+#include "game/ui/buttons/button_hints.h"
+#include "game/ui/table/animation.h"
+#include "game/ui/table/colour_pack.h"
+#include "game/ui/table/zoom.h"
+#include "game/ui/table/zoom_cache.h"
+#include "gfx/draw_record.h"
+#include "gfx/screen.h"
+
+namespace dh {
+
+namespace {
+
+// The frame around the drop target stands this far outside the pile on every side.
+inline constexpr int32_t kHighlightMargin = 2;
+// The brightness the pulsing colours start from.
+inline constexpr uint32_t kPulseBase = 128;
+// The hovered button bobs between this many pixels up and (7 - this) down.
+inline constexpr int32_t kBobHeight = 4;
+// The shadow lies this far right of and below the lifted cards and is this much longer per card
+// after the first.
+inline constexpr int32_t kShadowOffset = 15;
+inline constexpr int32_t kShadowPerCard = 15;
+
+int16_t S16(int64_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+uint16_t U16(int64_t v) {
+    return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, UINT16_MAX));
+}
+
+// The picture a card shows where face-down cards show the back.
+uint32_t SlotShown(CardCode card) {
+    return card.FaceUp() ? card.Value() : static_cast<uint32_t>(kCardSlotBack);
+}
+
+const Image* SlotPicture(const CardImageTable* cards, uint32_t slot) {
+    if (cards == nullptr || slot >= kCardSlots || !cards->slots[slot]) return nullptr;
+    return &cards->slots[slot];
+}
+
+void PictureAdd(DrawListWriter& out, const Image& picture, int64_t x, int64_t y, uint16_t flags) {
+    out.Image(S16(x), S16(y), picture.Width(), picture.Height(), picture.Object(), flags);
+}
+
+void CardAdd(DrawListWriter& out, const CardImageTable* cards, uint32_t slot, int64_t x, int64_t y,
+             uint16_t flags) {
+    if (const Image* picture = SlotPicture(cards, slot)) PictureAdd(out, *picture, x, y, flags);
+}
+
+// The frame's height on a work pile: one card, the margins, and the pile's own fanning up to its
+// last card.
+int32_t HighlightHeight(const Game& game, PileId pile) {
+    int32_t height = CardHeight(game) + 2 * kHighlightMargin;
+    if (PileKindOf(pile) == PileKind::Work) {
+        const Pile cards = game.table.PileAt(pile);
+        if (!cards.Empty()) height += WorkCardTop(cards, cards.Length() - 1) - kWorkTopY;
+    }
+    return height;
+}
+
+struct ZoomedCard {
+    const Image* source = nullptr;
+    int64_t y = 0;
+    uint16_t w = 0, h = 0;
+};
+
+// The lifted cards while zooming, fanned out as on a pile.
+struct ZoomedRun {
+    std::array<ZoomedCard, kLiftedCapacity> cards{};
+    size_t count = 0;
+    // Every card is drawn, all of one size: together they cover one rectangle.
+    bool uniform = true;
+};
+
+ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top, int64_t width,
+                        int64_t height, uint32_t extraWidth, uint32_t extraHeight) {
+    ZoomedRun run;
+    const std::span<const CardCode> hand = up.Cards();
+    run.count = std::min(hand.size(), run.cards.size());
+    int64_t y = top;
+    for (size_t i = 0; i < run.count; ++i) {
+        ZoomedCard& z = run.cards[i];
+        z.y = y;
+        y += hand[i].FaceUp() ? kFanFaceUp : kFanFaceDown;
+        const uint32_t slot = SlotShown(hand[i]);
+        const Image* picture = SlotPicture(cards, slot);
+        if (picture == nullptr) {
+            run.uniform = false;
+            continue;
+        }
+        // The built-in set keeps its pictures at twice the table size; zooming from them keeps
+        // the detail a scaled-up table picture would lose.
+        const Image& full = cards->fullSize[slot];
+        const bool fromFull = cards->fullSizeUsed && full;
+        z.source = fromFull ? &full : picture;
+        z.w = U16(fromFull ? full.Width() / 2 + int64_t{extraWidth} : width);
+        z.h = U16(fromFull ? full.Height() / 2 + int64_t{extraHeight} : height);
+        if (z.w != run.cards[0].w || z.h != run.cards[0].h) run.uniform = false;
+    }
+    return run;
+}
+
+// Scaled copies are not known to cover what lies under them, so the screen update would draw
+// every card of a zoomed run in full under the next one. Where the next card certainly hides the
+// rest of a card (drawn opaque, no narrower, reaching no less far down) only the strip that stays
+// visible is drawn; the pixels are the same.
+// Once fully grown, the cards come from `cache` (when it can keep them) as plain image copies.
+void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags,
+                  ZoomCache* cache) {
+    for (size_t i = 0; i < run.count; ++i) {
+        const ZoomedCard& z = run.cards[i];
+        if (z.source == nullptr) continue;
+        uint16_t drawnHeight = z.h;
+        if (i + 1 < run.count && (flags & kDrawTransparent) == 0) {
+            const ZoomedCard& next = run.cards[i + 1];
+            if (next.source != nullptr && next.w >= z.w && next.y + next.h >= z.y + z.h) {
+                drawnHeight = U16(std::min<int64_t>(z.h, next.y - z.y));
+            }
+        }
+        const Image& source = *z.source;
+        if (const Image* kept = cache != nullptr ? cache->Picture(source, z.w, z.h) : nullptr) {
+            out.Image(S16(left), S16(z.y), z.w, drawnHeight, kept->Object(), flags);
+            continue;
+        }
+        out.Scaled(S16(left), S16(z.y), z.w, drawnHeight, source.Pixels(),
+                   static_cast<uint16_t>(source.Depth() - 1), source.Width(), source.Height(), z.w,
+                   z.h, source.Palette(), flags);
+    }
+}
+
+struct Box {
+    int64_t x = 0, y = 0, w = 0, h = 0;
+};
+
+void FillAverageAdd(DrawListWriter& out, const Box& b, uint32_t colour) {
+    if (b.w > 0 && b.h > 0) out.FillAverage(S16(b.x), S16(b.y), U16(b.w), U16(b.h), colour);
+}
+
+// The shadow lies right of and below the cards. Under opaque cards it would only be drawn to be
+// covered, and averaged fills are slow, so then only the parts that show are drawn: the strip
+// right of the cards and the strip below them.
+void ShadowAdd(DrawListWriter& out, const Box& shadow, const std::optional<Box>& cover) {
+    if (!cover || shadow.x < cover->x || shadow.y < cover->y) {
+        FillAverageAdd(out, shadow, 0);
+        return;
+    }
+    const int64_t coverRight = cover->x + cover->w, coverBottom = cover->y + cover->h;
+    const int64_t rightFrom = std::max(shadow.x, coverRight);
+    FillAverageAdd(out, {rightFrom, shadow.y, shadow.x + shadow.w - rightFrom, shadow.h}, 0);
+    const int64_t belowFrom = std::max(shadow.y, coverBottom);
+    FillAverageAdd(out,
+                   {shadow.x, belowFrom, std::min(shadow.x + shadow.w, coverRight) - shadow.x,
+                    shadow.y + shadow.h - belowFrom},
+                   0);
+}
+
+}  // namespace
+
+std::optional<TableDrawing> TableDrawing::Create() {
+    MemBlock block = MemAllocZeroed(kTableListCapacity);
+    if (!block) return std::nullopt;
+    TableDrawing drawing(std::move(block));
+    DrawListWriter empty(drawing.List());  // an end mark alone
+    return drawing;
+}
+
+TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const TableScene& scene,
+                                     const TableFrameInput& input) {
+    TableFrameResult result;
+    DrawListWriter out(List());
+    const CardImageTable* cards = scene.cards;
+    const TableBlock& table = game.table;
+    const TableLayout& layout = game.layout;
+    const int32_t cardWidth = CardWidth(game), cardHeight = CardHeight(game);
+    const uint32_t t = AnimationTriangle(input.animationCounter);
+
+    if (scene.background) {
+        out.Image(0, 0, scene.background.Width(), scene.background.Height(),
+                  scene.background.Object());
+    }
+
+    const Pile stock = table.PileAt(kStock);
+    if (stock.Empty()) {
+        CardAdd(out, cards, kCardSlotPlaceholder, StockLeft(game), kTopRowY, DrawMode(1));
+    } else {
+        CardAdd(out, cards, kCardSlotBack, StockLeft(game), kTopRowY, 0);
+    }
+
+    // The open pile and the targets show their top card's face even if it lies face down.
+    const Pile open = table.PileAt(kOpenPile);
+    if (!open.Empty()) CardAdd(out, cards, open.Top().Value(), OpenLeft(game), kTopRowY, 0);
+
+    const uint32_t targets = std::min<uint32_t>(layout.targetCount, kTargetPileCount);
+    for (uint32_t i = 0; i < targets; ++i) {
+        const Pile pile = table.PileAt(TargetPile(i));
+        const uint32_t slot = pile.Empty() ? kCardSlotPlaceholder + i % 4 : pile.Top().Value();
+        CardAdd(out, cards, slot, TargetLeft(game, i), kTopRowY, 0);
+    }
+
+    const uint32_t workPiles = std::min<uint32_t>(layout.workPileCount, kWorkPileCount);
+    for (uint32_t i = 0; i < workPiles; ++i) {
+        int32_t y = kWorkTopY;
+        for (const CardCode card : table.PileAt(WorkPile(i)).Cards()) {
+            CardAdd(out, cards, SlotShown(card), WorkLeft(game, i), y, 0);
+            y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
+        }
+    }
+
+    const bool lifted = table.liftSource.has_value() && !table.PileAt(kLifted).Empty();
+    if (!lifted && zoomCache_.Count() != 0) zoomCache_.Clear();
+    const std::optional<PileId> framed = lifted ? game.state.hoverPile : std::nullopt;
+    result.highlightChanged = framed != highlighted_;
+    highlighted_ = framed;
+    if (framed && *framed < kPileCount) {
+        const uint32_t level = kPulseBase + t;
+        const uint32_t colour = DropAllowed(game) ? level : level << 16;
+        out.FillAverage(S16(static_cast<int64_t>(game.state.hoverX) - kHighlightMargin),
+                        S16(static_cast<int64_t>(game.state.hoverY) - kHighlightMargin),
+                        U16(cardWidth + 2 * kHighlightMargin), U16(HighlightHeight(game, *framed)),
+                        TableColourPack(colour, input.depth));
+    }
+
+    if (scene.buttons != nullptr) {
+        const ButtonBar& bar = *scene.buttons;
+        for (uint32_t b = 0; b < kButtonCount; ++b) {
+            // The pictures change in place when a caption is drawn; say so once.
+            const uint16_t changed = bar.revisions[b] != buttonRevisions_[b] ? kDrawChanged : 0;
+            buttonRevisions_[b] = bar.revisions[b];
+            const Image& normal = bar.pictures[b][kButtonNormal];
+            if (!normal) continue;
+            const TableRect& rest = layout.buttonRects[b];
+            if (!input.available[b]) {
+                PictureAdd(out, normal, rest.x, rest.y, changed | DrawMode(1));
+                continue;
+            }
+            const bool hovered = input.hoveredButton == b + 1;
+            const int64_t y =
+                hovered ? rest.y - (kBobHeight - static_cast<int32_t>(t >> 4)) : rest.y;
+            PictureAdd(out, normal, rest.x, y, changed);
+            const Image& glow = bar.pictures[b][kButtonHighlight];
+            if (hovered && glow) {
+                PictureAdd(out, glow, rest.x, y, changed | DrawBlend(kPulseBase + t));
+            }
+        }
+    }
+
+    if (input.hoveredButton >= 1 && input.hoveredButton <= kButtonCount) {
+        const bool made =
+            hint_.Show(ButtonHintText(input.hoveredButton, input.language), scene.hintFont);
+        const ImageView box = hint_.Picture();
+        if (box) {
+            // A new picture may have been given the old one's address: its record must not look
+            // unchanged.
+            out.Image(S16(HintLeft(input.mouseX, box.Width(), kTableWidth)),
+                      S16(static_cast<int64_t>(input.mouseY) + kHintBelowPointer), box.Width(),
+                      box.Height(), box.Object(),
+                      static_cast<uint16_t>(DrawMode(1) | (made ? kDrawChanged : 0)));
+        }
+    }
+
+    if (lifted) {
+        const Pile up = table.PileAt(kLifted);
+        const int64_t left = static_cast<int64_t>(input.mouseX) + game.liftGrab.dx;
+        const int64_t top = static_cast<int64_t>(input.mouseY) + game.liftGrab.dy;
+        uint32_t extraWidth = 0, extraHeight = 0;
+        if (input.zoom) {
+            ZoomGrow(zoom, static_cast<uint32_t>(cardWidth), static_cast<uint32_t>(cardHeight),
+                     input.nowMs);
+            extraWidth = ZoomExtraWidth(zoom);
+            extraHeight = ZoomExtraHeight(zoom);
+        }
+        const Box shadow{left + kShadowOffset, top + kShadowOffset, cardWidth + int64_t{extraWidth},
+                         cardHeight + int64_t{extraHeight} +
+                             kShadowPerCard * (static_cast<int64_t>(up.Length()) - 1)};
+        const bool rounded =
+            input.roundedBorders && cards != nullptr && cards->roundedBordersUsable;
+        const uint16_t flags = rounded ? kDrawTransparent : 0;
+        if (!input.zoom) {
+            FillAverageAdd(out, shadow, 0);
+            int64_t y = top;
+            for (const CardCode card : up.Cards()) {
+                CardAdd(out, cards, SlotShown(card), left, y, flags);
+                y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
+            }
+        } else {
+            const ZoomedRun run =
+                ZoomedRunPlan(cards, up, top, cardWidth + int64_t{extraWidth},
+                              cardHeight + int64_t{extraHeight}, extraWidth, extraHeight);
+            std::optional<Box> cover;
+            if (run.uniform && run.count > 0 && !rounded && run.cards[0].h >= kFanFaceUp) {
+                const ZoomedCard& last = run.cards[run.count - 1];
+                cover = Box{left, top, run.cards[0].w, last.y + last.h - top};
+            }
+            ShadowAdd(out, shadow, cover);
+            const bool grown = ZoomExtraWidth(zoom) >= static_cast<uint32_t>(cardWidth) &&
+                               ZoomExtraHeight(zoom) >= static_cast<uint32_t>(cardHeight);
+            ZoomedRunAdd(out, run, left, flags, grown ? &zoomCache_ : nullptr);
+        }
+    }
+
+    if (scene.pointer) {
+        out.Image(S16(input.mouseX), S16(input.mouseY), scene.pointer.Width(),
+                  scene.pointer.Height(), scene.pointer.Object(), kDrawTransparent);
+    }
+
+    used_ = out.Used();
+    result.complete = out.Ok();
+    return result;
+}
+
+bool DrawFrame(TableDrawing& drawing, const Game& game, LiftZoom& zoom, const TableScene& scene,
+               TableFrameInput input) {
+    input.depth = ScreenDepth();
+    const TableFrameResult result = drawing.Build(game, zoom, scene, input);
+    if (result.highlightChanged) ScreenInvalidate();
+    ScreenUpdate();
+    return result.complete;
+}
+
+}  // namespace dh
