@@ -20,6 +20,7 @@ bool AutoEndPossible(Game& game);
 // False, doing nothing, when the automatic end is not possible.
 bool AutomaticFinish(Game& game);
 // The periodic finish handler (tick thread, every 34 ms while the finish runs).
+inline constexpr uint32_t kFinishTickPeriod = 34;
 void FinishTick(Game& game);
 
 }  // namespace dh

@@ -1,12 +1,10 @@
 #!/usr/bin/env bash
 # Fails when an include points against the layers: platform <- gfx <- game <- game/ui. The rules
-# engine (game/ outside game/ui) includes no gfx header either; only the files that join the game
-# to the screen (listed in GAME_GFX_ALLOWED) may.
+# engine (game/ outside game/ui) includes no gfx header either: what joins the game to the screen
+# lives in game/ui.
 set -euo pipefail
 root=${1:-.}
 cd "$root"
-
-GAME_GFX_ALLOWED="game/main.cpp game/main_loop.cpp game/main_loop.h"
 
 status=0
 complain() { echo "layering: $1"; status=1; }
@@ -25,10 +23,7 @@ check() {  # check FILE ALLOWED-PREFIX...
 while IFS= read -r f; do check "$f" platform/; done < <(find platform -name '*.h' -o -name '*.cpp')
 while IFS= read -r f; do check "$f" platform/ gfx/; done < <(find gfx -name '*.h' -o -name '*.cpp')
 while IFS= read -r f; do
-    case " $GAME_GFX_ALLOWED " in
-        *" $f "*) check "$f" platform/ gfx/ game/ ;;
-        *) check "$f" platform/ game/ ;;
-    esac
+    check "$f" platform/ game/
     if grep -q '#[[:space:]]*include[[:space:]]*"game/ui/' "$f"; then complain "$f includes game/ui"; fi
 done < <(find game -path game/ui -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
 

@@ -418,8 +418,7 @@ TEST_F(ProgramTest, StartsLogsAndEndsWithZero) {
 }
 
 // Without a frame limit the program shows the table and runs until Escape; so it does on a display
-// that offers only 16 bits (the fallback from 24 and 32), and when "--frames" comes with a count
-// that is not a number from 1 (the option is then ignored, not read as 0 or as its digits).
+// that offers only 16 or only 15 bits (the fallbacks from 24 and 32).
 TEST_F(ProgramTest, ShowsTheTableUntilEscape) {
     struct Case {
         const char* what;
@@ -430,11 +429,6 @@ TEST_F(ProgramTest, ShowsTheTableUntilEscape) {
         {"window", {"--window"}, {}},
         {"16 bits only", {"--window"}, {"DECKHAVEN_DEPTHS=16"}},
         {"15 bits only", {"--window"}, {"DECKHAVEN_DEPTHS=15"}},
-        {"frames 0", {"--window", "--frames", "0"}, {}},
-        {"frames 2x", {"--window", "--frames", "2x"}, {}},
-        {"frames -2", {"--window", "--frames", "-2"}, {}},
-        {"frames over 32 bits", {"--frames", "4294967298", "--window"}, {}},
-        {"frames without a count", {"--window", "--frames"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -481,6 +475,34 @@ TEST_F(ProgramTest, WithoutAUsableDepthTheProgramFails) {
     EXPECT_EQ(program.Output().find("erfolgreich"), std::string::npos);
 }
 
+// A command line the program cannot follow is refused before any window opens: status 2, the
+// reason and the usage on standard error, nothing on standard output. "--help" and "--version"
+// answer on standard output with status 0.
+TEST(ProgramWithoutXTest, CommandLinesRefusedOrAnswered) {
+    const std::string program = DECKHAVEN_PROGRAM;
+    const char* refused[] = {"--frames 0",          "--frames 2x", "--frames -2",
+                             "--frames 4294967298", "--frames",    "--seed x",
+                             "--seed -1",           "--colour",    "--window extra"};
+    for (const char* arguments : refused) {
+        SCOPED_TRACE(arguments);
+        const auto result = Shell("env -u DISPLAY SDL_VIDEODRIVER=dummy " + program + " " +
+                                  arguments + " 2>&1 >/dev/null");
+        EXPECT_EQ(result.status, 2);
+        EXPECT_NE(result.output.find("usage: deckhaven"), std::string::npos) << result.output;
+    }
+    const auto help = Shell(program + " --help 2>/dev/null");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.output.rfind("usage: deckhaven", 0), 0u) << help.output;
+    const auto version = Shell(program + " --version 2>/dev/null");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.output.rfind("Deckhaven ", 0), 0u) << version.output;
+    // Nowhere to show the game: one line saying so, and a failure status.
+    const auto nowhere =
+        Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " + program + " 2>&1");
+    EXPECT_NE(nowhere.status, 0);
+    EXPECT_NE(nowhere.output.find("no display"), std::string::npos) << nowhere.output;
+}
+
 TEST(ProgramWithoutXTest, DummyDriverRunsAndAFailedStartEndsNonZero) {
     const std::string program = DECKHAVEN_PROGRAM;
     const auto dummy = Shell("env -u DISPLAY SDL_VIDEODRIVER=dummy " + program + " --frames 3");
@@ -489,6 +511,12 @@ TEST(ProgramWithoutXTest, DummyDriverRunsAndAFailedStartEndsNonZero) {
     const auto failed = Shell("env -u DISPLAY SDL_VIDEODRIVER=no-such-driver " + program);
     EXPECT_NE(failed.status, 0);
     EXPECT_EQ(failed.output, "Fehler : Ein Fehler ist aufgetreten\r\n");
+    // Started where no card set lies beside it: the game cannot be played, and says so.
+    const auto noCards = Shell("cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy " + program);
+    EXPECT_EQ(noCards.status, 1);
+    EXPECT_NE(noCards.output.find(")\r\nFehler : Ein Fehler ist aufgetreten\r\n"),
+              std::string::npos)
+        << noCards.output;
 }
 
 }  // namespace

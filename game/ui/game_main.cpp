@@ -1,0 +1,243 @@
+#include "game/ui/game_main.h"
+
+#include <algorithm>
+#include <array>
+
+#include "game/finish.h"
+#include "game/move_rules.h"
+#include "game/random.h"
+#include "game/time_score.h"
+#include "game/ui/frame_observer.h"
+#include "game/ui/game_session.h"
+#include "game/ui/pause_screen.h"
+#include "game/ui/table/animation.h"
+#include "game/undo_redo.h"
+#include "gfx/draw_record.h"
+#include "gfx/image_load.h"
+#include "gfx/screen.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/ticks.h"
+
+namespace dh {
+
+namespace {
+
+constexpr uint16_t kScreenWidth = 1024;
+constexpr uint16_t kScreenHeight = 768;
+// The deepest mode first; the shallower ones keep the game running on displays that lack it.
+constexpr std::array<uint8_t, 4> kDepthOrder = {24, 32, 16, 15};
+constexpr uint32_t kTimeTickPeriod = 1024;
+constexpr KeyPress kSpace{0, ' '};
+constexpr KeyPress kEscape{kScanEscape, 0};
+
+bool DisplayModeChoose() {
+    return std::any_of(kDepthOrder.begin(), kDepthOrder.end(), [](uint8_t depth) {
+        return VideoModeSet(kScreenWidth, kScreenHeight, depth);
+    });
+}
+
+void TimeTickHandler(uintptr_t context) {
+    TimeTick(*reinterpret_cast<Game*>(context));
+}
+
+// The status line of the current language into the title bar, when it changed.
+void TitleRefresh(GameSession& session, bool always) {
+    if (!session.game.statusLine.redrawRequested.exchange(false) && !always) return;
+    const StatusText status = session.game.statusLine.Text(session.options.language);
+    const uint32_t length = std::min<uint32_t>(status.length, kStatusLineCapacity);
+    RecSet32(session.title.data(), 0, length);
+    std::copy_n(status.chars.begin(), length, session.title.begin() + 4);
+    session.window->state |= kWindowTitleChanged;
+}
+
+// The card set changed: its pictures decide the card size and the work-pile gap, and the two set
+// buttons show its number.
+void CardSetApplied(GameSession& session) {
+    const Image& place = session.cards.slots[kCardSlotPlaceholder];
+    if (place) session.game.card = CardSize{place.Width(), place.Height()};
+    LayoutSetCardSetGap(session.game.layout, session.cards.gap);
+    const uint32_t total = CardSetsTotal(session.cardSets);
+    ButtonSetLabelSet(session.buttons, static_cast<uint32_t>(std::max(session.cardSets.number, 0)),
+                      total);
+    ScreenInvalidate();
+}
+
+std::array<bool, kButtonCount> ButtonAvailable(GameSession& session) {
+    Game& game = session.game;
+    const bool autoEnd = AutoEndPossible(game);
+    return {UndoAvailable(game), RedoAvailable(game), autoEnd, !autoEnd, true, true, true, true};
+}
+
+// The game buttons' commands, by hovered button number. Each checks its own condition.
+void ButtonCommandRun(GameSession& session, uint32_t button) {
+    Game& game = session.game;
+    switch (button) {
+        case 1:
+            Undo(game);
+            return;
+        case 2:
+            Redo(game);
+            return;
+        case 3:
+            AutomaticFinish(game);
+            return;
+        case 4:
+            if (!AutoEndPossible(game)) NewGame(game);
+            return;
+        case 5:
+            // A pause from the button ends with its key used up.
+            PauseShow(session);
+            return;
+        case 6:
+            session.quit = true;
+            return;
+        case 7:
+            SessionCardSetNext(session);
+            return;
+        case 8:
+            SessionCardSetPrevious(session);
+            return;
+        default:
+            return;
+    }
+}
+
+// One change of the pointer's buttons, as the table window recorded it.
+void ButtonChangeHandle(GameSession& session) {
+    WindowObject& window = *session.window;
+    Game& game = session.game;
+    const uint8_t buttons = window.buttons;
+    const int32_t x = window.pointerX, y = window.pointerY;
+    if (game.table.Lifted().Empty() && buttons == 1 && window.hoveredZone != 0) {
+        ButtonCommandRun(session, window.hoveredZone);
+        if (session.quit) return;
+    }
+    if (!game.table.Lifted().Empty()) DropLifted(game, x, y);
+    PressOnTable(game, x, y, buttons);
+}
+
+// Steps 1 to 16 of the start-up that can fail; GameMain removes the tick handlers either way.
+bool SessionStart(GameSession& session, const GameMainOptions& options) {
+    session.pointer = ImageLoad("System\\Mouse.TGA", 0);
+    if (!DisplayModeChoose()) return false;
+    TickHandlerAdd(TimeTickHandler, kTickOwnerProgram, kTimeTickPeriod,
+                   reinterpret_cast<uintptr_t>(&session.game));
+    TickHandlerAdd(AnimationCounterTick, kTickOwnerProgram, kAnimationTickPeriod,
+                   reinterpret_cast<uintptr_t>(&session.animationCounter));
+    Game& game = session.game;
+    session.background = ImageLoad(LookOf(game.variation).background, 0);
+    if (!session.background) return false;
+    game.seed = options.seed ? *options.seed : SeedFromClock();
+    game.state.autoTurn = session.options.autoTurn;
+    session.buttons = ButtonsLoad();
+    session.hintFont = HintFontCreate();
+    // The layout's button rectangles follow the size of the button pictures.
+    LayoutApplyLook(game.layout, game.variation, session.presentation.ButtonWidth(),
+                    session.presentation.ButtonHeight());
+
+    session.window = WindowCreate(kScreenWidth, kScreenHeight - kWindowTitleHeight,
+                                  static_cast<uint8_t>(ScreenDepth()));
+    if (!session.window) return false;
+    WindowObject& w = *session.window;
+    w.x = 0;
+    w.y = kWindowTitleHeight;
+    w.windowFlags = kWindowTitleBar;
+    w.contentFlags = kWindowNoBackground;  // the table picture covers the client area
+    w.title = session.title.data();
+    w.hotZones = session.buttonZones.data();
+
+    session.drawing = TableDrawing::Create();
+    if (!session.drawing) return false;
+    w.drawList = session.drawing->List();
+
+    if (!CardSetsDiscover(session.cardSets)) return false;
+    CardSetNext(session.cardSets, session.cards, session.options.roundedBorders);
+    CardSetApplied(session);
+    NewGame(game);
+    ScreenMainWindowSet(session.window.get());
+    TitleRefresh(session, true);
+    SessionFrameDraw(session);
+    return true;
+}
+
+void SessionEnd(GameSession& session) {
+    TickHandlerRemoveAll(kTickOwnerProgram);
+    if (!session.window) return;
+    // The screen must not keep pointing at a window that is about to go.
+    ScreenMainWindowSet(nullptr);
+    ScreenObjectRemove(session.window.get());
+}
+
+// A key read at the end of the pass: Space pauses (and the key that ended the pause is judged in
+// its place), Escape ends the game.
+void KeyHandle(GameSession& session, std::optional<KeyPress> key) {
+    if (key && *key == kSpace) key = PauseShow(session);
+    if (key && *key == kEscape) session.quit = true;
+}
+
+}  // namespace
+
+void SessionFrameDraw(GameSession& session) {
+    WindowObject& window = *session.window;
+    TitleRefresh(session, false);
+    ButtonZonesBuild(session.game.layout, session.buttonZones);
+    const TableScene scene{.cards = &session.cards,
+                           .buttons = &session.buttons,
+                           .background = session.background.View(),
+                           .pointer = session.pointer.View(),
+                           .hintFont = session.hintFont.get()};
+    TableFrameInput input;
+    input.mouseX = window.pointerX;
+    input.mouseY = window.pointerY;
+    input.hoveredButton = window.hoveredZone;
+    input.available = ButtonAvailable(session);
+    input.zoom = session.options.zoom;
+    input.roundedBorders = session.options.roundedBorders && session.cards.roundedBordersUsable;
+    input.language = session.options.language;
+    input.nowMs = TickCountRead();
+    input.animationCounter = session.animationCounter.load();
+    DrawFrame(*session.drawing, session.game, session.game.liftZoom, scene, input);
+}
+
+void SessionVariationChoose(GameSession& session, uint8_t variation) {
+    if (variation >= kVariationCount) return;
+    ChooseVariation(session.game, static_cast<Variation>(variation));
+}
+
+void SessionCardSetNext(GameSession& session) {
+    CardSetNext(session.cardSets, session.cards, session.options.roundedBorders);
+    CardSetApplied(session);
+}
+
+void SessionCardSetPrevious(GameSession& session) {
+    CardSetPrevious(session.cardSets, session.cards, session.options.roundedBorders);
+    CardSetApplied(session);
+}
+
+bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
+    GameSession session(observer);
+    const bool started = SessionStart(session, options);
+    if (started) {
+        session.framesLeft = options.frameLimit;
+        WindowObject& window = *session.window;
+        while (!session.quit) {
+            if ((window.events & kWindowEventButtons) != 0) {
+                window.events &= static_cast<uint8_t>(~kWindowEventButtons);
+                ButtonChangeHandle(session);
+                if (session.quit) break;
+            } else {
+                TrackHover(session.game, window.pointerX, window.pointerY);
+            }
+            SessionFrameDraw(session);
+            if (session.framesLeft && --*session.framesLeft == 0) break;
+            if (PlatformCloseRequested()) break;
+            if (observer != nullptr && !observer->FrameShown(session)) break;
+            KeyHandle(session, KeyRead());
+        }
+    }
+    SessionEnd(session);
+    return started;
+}
+
+}  // namespace dh

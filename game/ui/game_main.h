@@ -1,0 +1,52 @@
+// GameMain: the game from start-up to exit.
+//
+// Start-up sets the display mode (24 bits, else 32, 16, 15), registers the time tick (every
+// 1024 ms) and the animation counter (every 7 ms), loads the pointer, the table picture and the
+// button pictures, builds the table window below the title bar and its draw list, finds and loads
+// the card sets, and deals. Then one pass per frame:
+//
+//   1. a change of the pointer's buttons: the hovered game button's command (a left press with
+//      nothing lifted), the lifted cards dropped, the press handled on the table;
+//      otherwise the pile under the pointer is tracked for the drop frame;
+//   2. the whole table is described as records and the screen brought up to date (paced by the
+//      screen update, so the loop never spins);
+//   3. one key: Space pauses, Escape ends the game.
+//
+// Exit (the button, Escape, a close request from the window manager) leaves the loop; every tick
+// handler of the program is removed before GameMain returns, so none runs after the game's data
+// is gone. GameMain reports failure (false) when the game could not be played at all: no display
+// mode, no memory for the draw list, no table picture, no card set.
+//
+// The settings file, the menus, the dialogs (logo, deal warning, victory, pause) and the
+// installer's first-start check join the start-up and the loop at their places as they are
+// built; until then the options start at a new player's defaults and the program runs as an
+// installed copy.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace dh {
+
+class FrameObserver;
+struct GameSession;
+
+struct GameMainOptions {
+    // The generator's state for the first deal instead of one taken from the clock.
+    std::optional<uint32_t> seed;
+    // End after this many frames of the main loop.
+    std::optional<uint32_t> frameLimit;
+};
+
+bool GameMain(const GameMainOptions& options, FrameObserver* observer = nullptr);
+
+// Builds the frame from the session and shows it; no input is handled. Used by the main loop and
+// by every screen that shows the table (the automatic finish's steps).
+void SessionFrameDraw(GameSession& session);
+
+// The commands that act on the whole session (buttons and menus issue them).
+void SessionVariationChoose(GameSession& session, uint8_t variation);
+void SessionCardSetNext(GameSession& session);
+void SessionCardSetPrevious(GameSession& session);
+
+}  // namespace dh

@@ -1,0 +1,74 @@
+// Everything one run of the game owns, in one place: the game and its presentation, the pictures,
+// the card sets, the button bar, the table window and its draw list, the options.
+//
+// The session lives on GameMain's stack for the whole run. Callbacks of windows, tick handlers and
+// the presentation reach it through the context they were registered with, never through a
+// global, so that tests can run a session of their own.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+#include "game/game.h"
+#include "game/language.h"
+#include "game/ui/buttons/button_bar.h"
+#include "game/ui/buttons/button_zones.h"
+#include "game/ui/card_images.h"
+#include "game/ui/cards/card_sets.h"
+#include "game/ui/table/table_drawing.h"
+#include "game/ui/table_presentation.h"
+#include "gfx/font.h"
+#include "gfx/image.h"
+#include "gfx/window_object.h"
+
+namespace dh {
+
+class FrameObserver;
+
+// The size of the built-in button pictures, for the layout when they could not be loaded.
+inline constexpr uint32_t kButtonFallbackWidth = 69;
+inline constexpr uint32_t kButtonFallbackHeight = 63;
+
+// The options the player can set. The settings file that keeps them between runs comes with the
+// menus; until then they start at the defaults a new player gets.
+struct GameOptions {
+    Language language = Language::German;
+    bool zoom = true;
+    bool autoTurn = true;
+    bool roundedBorders = false;
+};
+
+struct GameSession {
+    explicit GameSession(FrameObserver* watcher) : presentation(*this), observer(watcher) {}
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    TablePresentation presentation;
+    Game game{presentation};
+    GameOptions options;
+    FrameObserver* observer;
+
+    Image pointer;     // drawn at the pointer as the last record of every frame
+    Image background;  // the variation's table picture
+    CardImageTable cards;
+    CardSets cardSets;
+    ButtonBar buttons;
+    ButtonZoneList buttonZones{};
+    std::unique_ptr<Font> hintFont;
+    std::optional<TableDrawing> drawing;
+
+    std::unique_ptr<WindowObject> window;  // the table window below the title bar
+    // The title bar's text: u32 character count, then the status line of the current language.
+    std::array<uint8_t, 4 + kStatusLineCapacity> title{};
+
+    // Advanced every 7 ms by its tick handler; drives the pulsing highlight and button.
+    std::atomic<uint8_t> animationCounter{0};
+    // Set by the quit command, the Exit button, Escape and a close request.
+    bool quit = false;
+    // Frames left before the run ends by itself ("--frames N"); none when unlimited.
+    std::optional<uint32_t> framesLeft;
+};
+
+}  // namespace dh

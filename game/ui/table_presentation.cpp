@@ -1,0 +1,87 @@
+#include "game/ui/table_presentation.h"
+
+#include <chrono>
+#include <thread>
+
+#include "game/finish.h"
+#include "game/ui/frame_observer.h"
+#include "game/ui/game_main.h"
+#include "game/ui/game_session.h"
+#include "gfx/image_load.h"
+#include "gfx/screen.h"
+#include "platform/ticks.h"
+
+namespace dh {
+
+namespace {
+void FinishTickHandler(uintptr_t context) {
+    FinishTick(*reinterpret_cast<Game*>(context));
+}
+}  // namespace
+
+void TablePresentation::BackgroundLoad(const char* name) {
+    // A picture that fails to load leaves the old one: the table stays drawable.
+    if (Image picture = ImageLoad(name, 0)) session_.background = std::move(picture);
+    ScreenInvalidate();
+}
+
+uint32_t TablePresentation::ButtonWidth() const {
+    return session_.buttons.Width() != 0 ? session_.buttons.Width() : kButtonFallbackWidth;
+}
+
+uint32_t TablePresentation::ButtonHeight() const {
+    return session_.buttons.Height() != 0 ? session_.buttons.Height() : kButtonFallbackHeight;
+}
+
+void TablePresentation::UndoCountChanged(std::span<const uint8_t> caption) {
+    ButtonCaptionSet(session_.buttons, 1, caption);
+}
+
+void TablePresentation::RedoCountChanged(std::span<const uint8_t> caption) {
+    ButtonCaptionSet(session_.buttons, 2, caption);
+}
+
+// Every frame is built anew from the game, so there is nothing to mark.
+void TablePresentation::RedrawRequest() {}
+
+void TablePresentation::PointerButtonsForget() {
+    if (!session_.window) return;
+    session_.window->buttons = 0;
+    session_.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
+}
+
+// The message box comes with the dialogs; until then a refused deal simply deals nothing.
+void TablePresentation::DealWarningShow() {}
+
+// The victory screen and the highscore list come with the dialogs; until then the rules deal the
+// next game at once.
+void TablePresentation::VictoryShow() {}
+
+void TablePresentation::AutoTurnChanged(bool on) {
+    session_.options.autoTurn = on;
+}
+
+void TablePresentation::FinishTickStart() {
+    TickHandlerAdd(FinishTickHandler, kTickOwnerProgram, kFinishTickPeriod,
+                   reinterpret_cast<uintptr_t>(&session_.game));
+}
+
+void TablePresentation::FinishTickStop() {
+    TickHandlerRemoveExact(FinishTickHandler, kTickOwnerProgram,
+                           reinterpret_cast<uintptr_t>(&session_.game));
+}
+
+void TablePresentation::FinishWait() {
+    if (session_.observer != nullptr) {
+        session_.observer->TimePasses();
+    } else {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+void TablePresentation::FrameShow() {
+    SessionFrameDraw(session_);
+    if (session_.observer != nullptr) session_.observer->TimePasses();
+}
+
+}  // namespace dh

@@ -1,1 +1,0 @@
-// The presentation's units join here as they are built.

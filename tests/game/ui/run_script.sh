@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Plays a script through deckhaven-headless and compares what it prints (the log lines of start
+# and end left out) with the expected text kept beside the script.
+#   run_script.sh DRIVER FOLDER SCRIPT EXPECTED   (FOLDER holds the CARDS folder the game needs)
+set -euo pipefail
+driver=$1 folder=$2 script=$3 expected=$4
+actual=$(cd "$folder" && "$driver" "$script" | grep -v -e '^vQWin32-Game ' -e '^Info   : ')
+if ! diff -u "$expected" <(printf '%s\n' "$actual"); then
+    echo "the game played by $script printed something else than $expected" >&2
+    exit 1
+fi

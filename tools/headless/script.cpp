@@ -1,0 +1,137 @@
+#include "tools/headless/script.h"
+
+#include <array>
+#include <cctype>
+#include <charconv>
+#include <sstream>
+
+#include "platform/keyboard.h"
+
+namespace dh::headless {
+
+namespace {
+
+// Screen coordinates: the 1024 x 768 screen and a little beyond (the pointer may leave it).
+constexpr int32_t kCoordinateLeast = -1024, kCoordinateMost = 2047;
+constexpr int32_t kDragSteps = 4;
+
+std::optional<int64_t> Number(const std::string& word) {
+    int64_t value = 0;
+    const char* end = word.data() + word.size();
+    const auto [stop, error] = std::from_chars(word.data(), end, value);
+    if (word.empty() || error != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+// A key by name: (scan code, character) as the keyboard reports it. Letters are typed lower-case.
+std::optional<std::array<int32_t, 2>> KeyNamed(const std::string& name) {
+    if (name == "Escape") return std::array<int32_t, 2>{kScanEscape, 0};
+    if (name == "Space") return std::array<int32_t, 2>{kScanSpace, 0};
+    if (name == "Enter") return std::array<int32_t, 2>{kScanEnter, 0};
+    if (name == "Backspace") return std::array<int32_t, 2>{kScanBackspace, 0};
+    if (name.size() != 1) return std::nullopt;
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
+    // The scan codes of set 1 for the rows of a German keyboard as the layout table reads them.
+    static constexpr std::string_view kDigits = "1234567890";
+    static constexpr std::string_view kTop = "qwertzuiop", kMiddle = "asdfghjkl",
+                                      kBottom = "yxcvbnm";
+    if (const size_t at = kDigits.find(c); at != std::string_view::npos)
+        return std::array<int32_t, 2>{static_cast<int32_t>(0x02 + at), 0};
+    if (const size_t at = kTop.find(c); at != std::string_view::npos)
+        return std::array<int32_t, 2>{static_cast<int32_t>(0x10 + at), 0};
+    if (const size_t at = kMiddle.find(c); at != std::string_view::npos)
+        return std::array<int32_t, 2>{static_cast<int32_t>(0x1E + at), 0};
+    if (const size_t at = kBottom.find(c); at != std::string_view::npos)
+        return std::array<int32_t, 2>{static_cast<int32_t>(0x2C + at), 0};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
+    Script script;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    uint32_t lineNumber = 0;
+    bool anyCommand = false;
+    const auto fail = [&](std::string message) -> std::optional<Script> {
+        error = {lineNumber, std::move(message)};
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string word; words >> word;)
+            w.push_back(word);
+        if (w.empty() || w[0][0] == '#') continue;
+        const std::string& name = w[0];
+        std::vector<int64_t> n;
+        for (size_t i = 1; i < w.size(); ++i) {
+            const std::optional<int64_t> value = Number(w[i]);
+            if (!value && name != "key" && name != "shot") {
+                return fail("\"" + w[i] + "\" is not a number");
+            }
+            n.push_back(value.value_or(0));
+        }
+        const auto arguments = [&](size_t count) { return w.size() == count + 1; };
+        const auto coordinates = [&](size_t from, size_t count) {
+            for (size_t i = from; i < from + count; ++i) {
+                if (n[i] < kCoordinateLeast || n[i] > kCoordinateMost) return false;
+            }
+            return true;
+        };
+        const auto add = [&](Command::Kind kind, int32_t a = 0, int32_t b = 0) {
+            script.commands.push_back({kind, {a, b}, {}, lineNumber});
+        };
+        if (name == "seed") {
+            if (!arguments(1) || n[0] < 0 || n[0] > 0xFFFFFFFFll) return fail("seed takes N");
+            if (anyCommand) return fail("seed must come before anything else");
+            script.seed = static_cast<uint32_t>(n[0]);
+        } else if (name == "variation") {
+            if (!arguments(1) || n[0] < 0 || n[0] > 8) return fail("variation takes V from 0 to 8");
+            add(Command::Kind::Variation, static_cast<int32_t>(n[0]));
+        } else if (name == "move" || name == "click") {
+            if (!arguments(2) || !coordinates(0, 2)) return fail(name + " takes X Y");
+            add(Command::Kind::Move, static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]));
+            if (name == "click") {
+                add(Command::Kind::Down);
+                add(Command::Kind::Up);
+            }
+        } else if (name == "down" || name == "up") {
+            if (!arguments(0)) return fail(name + " takes nothing");
+            add(name == "down" ? Command::Kind::Down : Command::Kind::Up);
+        } else if (name == "drag") {
+            if (!arguments(4) || !coordinates(0, 4)) return fail("drag takes X1 Y1 X2 Y2");
+            add(Command::Kind::Move, static_cast<int32_t>(n[0]), static_cast<int32_t>(n[1]));
+            add(Command::Kind::Down);
+            for (int32_t step = 1; step <= kDragSteps; ++step) {
+                add(Command::Kind::Move,
+                    static_cast<int32_t>(n[0] + (n[2] - n[0]) * step / kDragSteps),
+                    static_cast<int32_t>(n[1] + (n[3] - n[1]) * step / kDragSteps));
+            }
+            add(Command::Kind::Up);
+        } else if (name == "key") {
+            if (!arguments(1)) return fail("key takes NAME");
+            const auto key = KeyNamed(w[1]);
+            if (!key) return fail("no key named \"" + w[1] + "\"");
+            add(Command::Kind::Key, (*key)[0], (*key)[1]);
+        } else if (name == "wait") {
+            if (!arguments(1) || n[0] < 0 || n[0] > 3'600'000) return fail("wait takes MS");
+            add(Command::Kind::Wait, static_cast<int32_t>(n[0]));
+        } else if (name == "shot") {
+            if (!arguments(1)) return fail("shot takes FILE");
+            script.commands.push_back({Command::Kind::Shot, {}, w[1], lineNumber});
+        } else if (name == "state") {
+            if (!arguments(0)) return fail("state takes nothing");
+            add(Command::Kind::State);
+        } else {
+            return fail("unknown command \"" + name + "\"");
+        }
+        anyCommand = true;
+    }
+    return script;
+}
+
+}  // namespace dh::headless

@@ -1,0 +1,49 @@
+// The headless driver's script: one command a line, read whole before anything runs.
+//
+//   seed N               the generator's state for the first deal (only as the first command)
+//   variation V          a new game of variation V (0..8), as the menu command does
+//   move X Y             the pointer to screen position (X, Y)
+//   down | up            the left button pressed or released where the pointer is
+//   click X Y            move, down, up
+//   drag X1 Y1 X2 Y2     move to (X1, Y1), down, move to (X2, Y2) over a few frames, up
+//   key NAME             Escape, Space, Enter, Backspace, a letter or a digit
+//   wait MS              let MS milliseconds pass on the game's clock, frame by frame
+//   shot FILE.bmp        the screen as a BMP file
+//   state                the table (as deckhaven-deal prints it), then score, seconds, undo, redo,
+//                        status
+//
+// Blank lines and lines starting with '#' are skipped. A line that is not one of these, or whose
+// numbers are malformed, is reported with its number and the script does not run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dh::headless {
+
+struct Command {
+    enum class Kind : uint8_t { Variation, Move, Down, Up, Key, Wait, Shot, State };
+    Kind kind;
+    std::array<int32_t, 2> numbers{};  // X Y for Move; V; MS; the scan code and character of Key
+    std::string file;                  // Shot
+    uint32_t line = 0;
+};
+
+struct Script {
+    std::optional<uint32_t> seed;
+    std::vector<Command> commands;  // click and drag already broken into moves, downs and ups
+};
+
+struct ScriptError {
+    uint32_t line;
+    std::string message;
+};
+
+// The script, or the first error.
+std::optional<Script> ScriptParse(std::string_view text, ScriptError& error);
+
+}  // namespace dh::headless
