@@ -60,6 +60,7 @@ void CardSetApplied(GameSession& session) {
     const uint32_t total = CardSetsTotal(session.cardSets);
     ButtonSetLabelSet(session.buttons, static_cast<uint32_t>(std::max(session.cardSets.number, 0)),
                       total);
+    if (session.drawing) session.drawing->CardPicturesChanged();
     ScreenInvalidate();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <system_error>
 #include <utility>
 
 #include "gfx/draw_list.h"
@@ -95,13 +96,18 @@ bool ButtonCaptionSet(ButtonBar& bar, uint32_t button, std::span<const uint8_t> 
 }
 
 bool ButtonSetLabelSet(ButtonBar& bar, uint32_t setIndex, uint32_t setCount) {
-    std::array<char, kButtonCaptionCapacity> label{};
-    char* end = label.data() + label.size();
+    // Room to spare: each number is at most ten digits (eleven would not fit the caption).
+    std::array<char, 32> label{};
+    char* const end = label.data() + label.size();
     char* at = label.data();
     *at++ = '(';
-    at = std::to_chars(at, end, static_cast<uint64_t>(setIndex) + 1).ptr;
+    auto written = std::to_chars(at, end - 16, static_cast<uint64_t>(setIndex) + 1);
+    if (written.ec != std::errc()) return false;
+    at = written.ptr;
     *at++ = '-';
-    at = std::to_chars(at, end, setCount).ptr;
+    written = std::to_chars(at, end - 2, setCount);
+    if (written.ec != std::errc()) return false;
+    at = written.ptr;
     *at++ = ')';
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(label.data()),
                                          static_cast<size_t>(at - label.data()));

@@ -8,6 +8,7 @@
 #include "game/ui/table/animation.h"
 #include "game/ui/table/colour_pack.h"
 #include "game/ui/table/zoom.h"
+#include "game/ui/table/zoom_cache.h"
 #include "gfx/draw_record.h"
 #include "gfx/screen.h"
 
@@ -63,6 +64,102 @@ int32_t HighlightHeight(const Game& game, PileId pile) {
     return height;
 }
 
+struct ZoomedCard {
+    const Image* source = nullptr;
+    int64_t y = 0;
+    uint16_t w = 0, h = 0;
+};
+
+// The lifted cards while zooming, fanned out as on a pile.
+struct ZoomedRun {
+    std::array<ZoomedCard, kLiftedCapacity> cards{};
+    size_t count = 0;
+    // Every card is drawn, all of one size: together they cover one rectangle.
+    bool uniform = true;
+};
+
+ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top, int64_t width,
+                        int64_t height, uint32_t extraWidth, uint32_t extraHeight) {
+    ZoomedRun run;
+    const std::span<const CardCode> hand = up.Cards();
+    run.count = std::min(hand.size(), run.cards.size());
+    int64_t y = top;
+    for (size_t i = 0; i < run.count; ++i) {
+        ZoomedCard& z = run.cards[i];
+        z.y = y;
+        y += hand[i].FaceUp() ? kFanFaceUp : kFanFaceDown;
+        const uint32_t slot = SlotShown(hand[i]);
+        const Image* picture = SlotPicture(cards, slot);
+        if (picture == nullptr) {
+            run.uniform = false;
+            continue;
+        }
+        // The built-in set keeps its pictures at twice the table size; zooming from them keeps
+        // the detail a scaled-up table picture would lose.
+        const Image& full = cards->fullSize[slot];
+        const bool fromFull = cards->fullSizeUsed && full;
+        z.source = fromFull ? &full : picture;
+        z.w = U16(fromFull ? full.Width() / 2 + int64_t{extraWidth} : width);
+        z.h = U16(fromFull ? full.Height() / 2 + int64_t{extraHeight} : height);
+        if (z.w != run.cards[0].w || z.h != run.cards[0].h) run.uniform = false;
+    }
+    return run;
+}
+
+// Scaled copies are not known to cover what lies under them, so the screen update would draw
+// every card of a zoomed run in full under the next one. Where the next card certainly hides the
+// rest of a card (drawn opaque, no narrower, reaching no less far down) only the strip that stays
+// visible is drawn; the pixels are the same.
+// Once fully grown, the cards come from `cache` (when it can keep them) as plain image copies.
+void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags,
+                  ZoomCache* cache) {
+    for (size_t i = 0; i < run.count; ++i) {
+        const ZoomedCard& z = run.cards[i];
+        if (z.source == nullptr) continue;
+        uint16_t drawnHeight = z.h;
+        if (i + 1 < run.count && (flags & kDrawTransparent) == 0) {
+            const ZoomedCard& next = run.cards[i + 1];
+            if (next.source != nullptr && next.w >= z.w && next.y + next.h >= z.y + z.h) {
+                drawnHeight = U16(std::min<int64_t>(z.h, next.y - z.y));
+            }
+        }
+        const Image& source = *z.source;
+        if (const Image* kept = cache != nullptr ? cache->Picture(source, z.w, z.h) : nullptr) {
+            out.Image(S16(left), S16(z.y), z.w, drawnHeight, kept->Object(), flags);
+            continue;
+        }
+        out.Scaled(S16(left), S16(z.y), z.w, drawnHeight, source.Pixels(),
+                   static_cast<uint16_t>(source.Depth() - 1), source.Width(), source.Height(), z.w,
+                   z.h, source.Palette(), flags);
+    }
+}
+
+struct Box {
+    int64_t x = 0, y = 0, w = 0, h = 0;
+};
+
+void FillAverageAdd(DrawListWriter& out, const Box& b, uint32_t colour) {
+    if (b.w > 0 && b.h > 0) out.FillAverage(S16(b.x), S16(b.y), U16(b.w), U16(b.h), colour);
+}
+
+// The shadow lies right of and below the cards. Under opaque cards it would only be drawn to be
+// covered, and averaged fills are slow, so then only the parts that show are drawn: the strip
+// right of the cards and the strip below them.
+void ShadowAdd(DrawListWriter& out, const Box& shadow, const std::optional<Box>& cover) {
+    if (!cover || shadow.x < cover->x || shadow.y < cover->y) {
+        FillAverageAdd(out, shadow, 0);
+        return;
+    }
+    const int64_t coverRight = cover->x + cover->w, coverBottom = cover->y + cover->h;
+    const int64_t rightFrom = std::max(shadow.x, coverRight);
+    FillAverageAdd(out, {rightFrom, shadow.y, shadow.x + shadow.w - rightFrom, shadow.h}, 0);
+    const int64_t belowFrom = std::max(shadow.y, coverBottom);
+    FillAverageAdd(out,
+                   {shadow.x, belowFrom, std::min(shadow.x + shadow.w, coverRight) - shadow.x,
+                    shadow.y + shadow.h - belowFrom},
+                   0);
+}
+
 }  // namespace
 
 std::optional<TableDrawing> TableDrawing::Create() {
@@ -116,6 +213,7 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
     }
 
     const bool lifted = table.liftSource.has_value() && !table.PileAt(kLifted).Empty();
+    if (!lifted && zoomCache_.Count() != 0) zoomCache_.Clear();
     const std::optional<PileId> framed = lifted ? game.state.hoverPile : std::nullopt;
     result.highlightChanged = framed != highlighted_;
     highlighted_ = framed;
@@ -177,33 +275,32 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
             extraWidth = ZoomExtraWidth(zoom);
             extraHeight = ZoomExtraHeight(zoom);
         }
-        out.FillAverage(S16(left + kShadowOffset), S16(top + kShadowOffset),
-                        U16(cardWidth + int64_t{extraWidth}),
-                        U16(cardHeight + int64_t{extraHeight} +
-                            kShadowPerCard * (static_cast<int64_t>(up.Length()) - 1)),
-                        0);
+        const Box shadow{left + kShadowOffset, top + kShadowOffset, cardWidth + int64_t{extraWidth},
+                         cardHeight + int64_t{extraHeight} +
+                             kShadowPerCard * (static_cast<int64_t>(up.Length()) - 1)};
         const bool rounded =
             input.roundedBorders && cards != nullptr && cards->roundedBordersUsable;
         const uint16_t flags = rounded ? kDrawTransparent : 0;
-        int64_t y = top;
-        for (const CardCode card : up.Cards()) {
-            const uint32_t slot = SlotShown(card);
-            if (!input.zoom) {
-                CardAdd(out, cards, slot, left, y, flags);
-            } else if (const Image* shown = SlotPicture(cards, slot)) {
-                // The built-in set keeps its pictures at twice the table size; zooming from them
-                // keeps the detail a scaled-up table picture would lose.
-                const Image& full = cards->fullSize[slot];
-                const bool fromFull = cards->fullSizeUsed && full;
-                const Image& source = fromFull ? full : *shown;
-                const int64_t baseWidth = fromFull ? full.Width() / 2 : cardWidth;
-                const int64_t baseHeight = fromFull ? full.Height() / 2 : cardHeight;
-                const uint16_t w = U16(baseWidth + extraWidth), h = U16(baseHeight + extraHeight);
-                out.Scaled(S16(left), S16(y), w, h, source.Pixels(),
-                           static_cast<uint16_t>(source.Depth() - 1), source.Width(),
-                           source.Height(), w, h, source.Palette(), flags);
+        if (!input.zoom) {
+            FillAverageAdd(out, shadow, 0);
+            int64_t y = top;
+            for (const CardCode card : up.Cards()) {
+                CardAdd(out, cards, SlotShown(card), left, y, flags);
+                y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
             }
-            y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
+        } else {
+            const ZoomedRun run =
+                ZoomedRunPlan(cards, up, top, cardWidth + int64_t{extraWidth},
+                              cardHeight + int64_t{extraHeight}, extraWidth, extraHeight);
+            std::optional<Box> cover;
+            if (run.uniform && run.count > 0 && !rounded && run.cards[0].h >= kFanFaceUp) {
+                const ZoomedCard& last = run.cards[run.count - 1];
+                cover = Box{left, top, run.cards[0].w, last.y + last.h - top};
+            }
+            ShadowAdd(out, shadow, cover);
+            const bool grown = ZoomExtraWidth(zoom) >= static_cast<uint32_t>(cardWidth) &&
+                               ZoomExtraHeight(zoom) >= static_cast<uint32_t>(cardHeight);
+            ZoomedRunAdd(out, run, left, flags, grown ? &zoomCache_ : nullptr);
         }
     }
 

@@ -10,9 +10,10 @@
 //
 // TableDrawing owns the list's buffer, sized once for the largest frame there can be (every card
 // of two decks on the work piles, every lifted card zoomed, all the fixed records), and what must
-// persist from frame to frame: the hint picture with its text, the pile framed last frame and the
-// button revisions last drawn. Everything else is handed in per frame, so that tests can build a
-// frame from any state and run its records onto a picture.
+// persist from frame to frame: the hint picture with its text, the pile framed last frame, the
+// button revisions last drawn and the zoomed card pictures of the current drag. Everything else is
+// handed in per frame, so that tests can build a frame from any state and run its records onto a
+// picture.
 #pragma once
 
 #include <array>
@@ -25,6 +26,7 @@
 #include "game/ui/buttons/button_bar.h"
 #include "game/ui/card_images.h"
 #include "game/ui/table/hint.h"
+#include "game/ui/table/zoom_cache.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "platform/memory.h"
@@ -42,12 +44,12 @@ inline constexpr uint32_t kTableEndMark = 8;        // the writer's end mark
 
 // The largest frame: background, stock, open pile, eight targets, every card of two decks on the
 // work piles, two records per button, the hint and the pointer as image copies; the highlight and
-// the shadow; every lifted card as a scaled copy; the end mark.
+// the shadow (two pieces while zooming); every lifted card as a scaled copy; the end mark.
 inline constexpr uint32_t kTableCardsMost = 104;
 inline constexpr uint32_t kTableImageRecordsMost =
     1 + 1 + 1 + kTargetPileCount + kTableCardsMost + 2 * kButtonCount + 1 + 1;
 inline constexpr uint32_t kTableListCapacity = kTableImageRecordsMost * kTableImageRecord +
-                                               2 * kTableFillRecord +
+                                               3 * kTableFillRecord +
                                                kLiftedCapacity * kTableScaledRecord + kTableEndMark;
 
 // What the frame shows besides the game, owned by the caller for as long as the list is shown.
@@ -95,6 +97,9 @@ class TableDrawing {
     TableFrameResult Build(const Game& game, LiftZoom& zoom, const TableScene& scene,
                            const TableFrameInput& input);
 
+    // The card pictures changed (a new card set): zoomed pictures made from the old ones go.
+    void CardPicturesChanged() { zoomCache_.Clear(); }
+
   private:
     explicit TableDrawing(MemBlock list) : list_(std::move(list)) {}
 
@@ -103,6 +108,7 @@ class TableDrawing {
     HintBox hint_;
     std::optional<PileId> highlighted_;
     std::array<uint32_t, kButtonCount> buttonRevisions_{};
+    ZoomCache zoomCache_;
 };
 
 // One frame: builds the list (the colours packed for the screen's depth), asks for a full redraw

@@ -445,25 +445,145 @@ TEST_F(TableTest, ZoomedCardsAreScaledCopiesThatGrowWithTime) {
         EXPECT_EQ(first->targetW, 90);
         EXPECT_EQ(first->targetH, 133);
         EXPECT_EQ(first->w, 90);
-        EXPECT_EQ(first->h, 133);
+        EXPECT_EQ(first->h, 14);  // the rest lies under the second card
+        EXPECT_EQ(second->h, 133);
         EXPECT_EQ(first->x, 295);
         EXPECT_EQ(second->y, 295 + 14);
 
         input.nowMs += 40;  // ten more steps
         records = Build();
         EXPECT_EQ(Find(records, kDrawScaled)->targetH, 143);
-        const Record* shadow = Find(records, kDrawFillAverage);
-        EXPECT_EQ(shadow->h, 143 + 15);
-        EXPECT_EQ(shadow->w, Find(records, kDrawScaled)->targetW);
+        // The shadow (143 + 15 high, as wide as the cards) shows right of and below them only.
+        EXPECT_EQ(Find(records, kDrawScaled)->targetW, 97);
+        const Record* right = Find(records, kDrawFillAverage);
+        const Record* below = Find(records, kDrawFillAverage, 1);
+        ASSERT_NE(right, nullptr);
+        ASSERT_NE(below, nullptr);
+        EXPECT_EQ(std::vector<int>({right->x, right->y, right->w, right->h}),
+                  std::vector<int>({295 + 97, 310, 15, 143 + 15}));
+        EXPECT_EQ(std::vector<int>({below->x, below->y, below->w, below->h}),
+                  std::vector<int>({310, 295 + 14 + 143, 97 - 15, 16}));
 
+        // Fully grown, the cards are scaled once and kept: plain copies of pictures twice the
+        // card size.
         input.nowMs += 60000;
         records = Build();
-        EXPECT_EQ(Find(records, kDrawScaled)->targetW, 180);
-        EXPECT_EQ(Find(records, kDrawScaled)->targetH, 264);
+        EXPECT_EQ(Find(records, kDrawScaled), nullptr);
+        std::vector<std::vector<int>> kept;
+        for (const Record& r : records) {
+            if (Name(r) == "kept") {
+                const ImageView picture(const_cast<uint8_t*>(r.image));
+                kept.push_back({r.x, r.y, r.w, r.h, picture.Width(), picture.Height()});
+            }
+        }
+        EXPECT_EQ(kept, (std::vector<std::vector<int>>{{295, 295, 180, 14, 180, 264},
+                                                       {295, 309, 180, 264, 180, 264}}));
         const Image screen = Render();
         // The zoomed card's far corner.
         EXPECT_EQ(Pixel24(screen.View(), 295 + 178, 295 + 14 + 262), SlotColour(48));
     }
+}
+
+TEST_F(TableTest, AZoomedRunLooksTheSameWithItsHiddenPartsLeftOut) {
+    // Cards without black pixels look the same with and without transparency; with it every card
+    // is drawn whole, without it only what the next card leaves visible.
+    const std::array<uint8_t, 5> hand = {52, 47, 42, 37, 32};
+    const auto render = [&](bool rounded) {
+        TableClear();
+        game.liftZoom.Reset();
+        Lift(hand, -20, -10);
+        input.zoom = true;
+        input.roundedBorders = rounded;
+        cards.roundedBordersUsable = true;
+        input.mouseX = 400;
+        input.mouseY = 200;
+        for (uint32_t now : {100u, 120u, 180u}) {
+            input.nowMs = now;
+            Build();
+        }
+        return Render();
+    };
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full);
+        cards.fullSizeUsed = full;
+        const Image whole = render(true);
+        const Image cut = render(false);
+        const uint32_t bytes = whole.View().RowSize() * whole.Height();
+        EXPECT_TRUE(std::equal(whole.Pixels(), whole.Pixels() + bytes, cut.Pixels()));
+        EXPECT_EQ(Pixel24(cut.View(), 381, 191 + 4 * 14 + 140), SlotColour(32));
+        EXPECT_EQ(Pixel24(cut.View(), 381, 191 + 3), SlotColour(52));
+    }
+}
+
+// A picture whose every pixel differs from its neighbours, so that a pixel picked from the wrong
+// place shows.
+Image Patterned(uint16_t w, uint16_t h, uint8_t depth, uint32_t seed) {
+    Image image = ImageCreate(w, h, depth, 0);
+    const uint32_t bytes = depth / 8;
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            uint8_t* p = image.View().Row(y) + bytes * x;
+            p[0] = static_cast<uint8_t>(x * 7 + seed);
+            p[1] = static_cast<uint8_t>(y * 5 + 1);
+            p[2] = static_cast<uint8_t>((x ^ y) + seed * 3);
+        }
+    }
+    return image;
+}
+
+TEST_F(TableTest, KeptZoomedPicturesShowTheSamePixelsAsScaledCopies) {
+    // 24-bit pictures are kept once grown; 32-bit ones of the same colours stay scaled copies.
+    const std::array<uint8_t, 3> hand = {51, 46, 41};
+    const auto render = [&](uint8_t depth, bool full) {
+        for (uint8_t slot : hand) {
+            cards.slots[slot] = Patterned(90, 132, depth, slot);
+            cards.fullSize[slot] = Patterned(180, 264, depth, slot + 100);
+        }
+        cards.fullSizeUsed = full;
+        std::optional<TableDrawing> fresh = TableDrawing::Create();
+        TableClear();
+        game.liftZoom.Reset();
+        Lift(hand, -20, -10);
+        input.zoom = true;
+        input.mouseX = 400;
+        input.mouseY = 200;
+        for (uint32_t now : {100u, 9000u}) {
+            input.nowMs = now;
+            EXPECT_TRUE(fresh->Build(game, game.liftZoom, scene, input).complete);
+        }
+        const std::vector<Record> records = RecordsOf(fresh->List());
+        EXPECT_EQ(Find(records, kDrawScaled) == nullptr, depth == 24);
+        Image screen = ImageCreate(1024, 748, 24, 0);
+        DrawList(fresh->List(), screen.View());
+        return screen;
+    };
+    for (bool full : {false, true}) {
+        SCOPED_TRACE(full);
+        const Image kept = render(24, full);
+        const Image scaled = render(32, full);
+        const uint32_t bytes = kept.View().RowSize() * kept.Height();
+        EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + bytes, scaled.Pixels()));
+    }
+}
+
+TEST_F(TableTest, KeptZoomedPicturesAreMadeAgainAfterTheCardPicturesChanged) {
+    const std::array<uint8_t, 1> hand = {20};
+    TableClear();
+    Lift(hand, 0, 0);
+    input.zoom = true;
+    input.mouseX = 400;
+    input.mouseY = 200;
+    for (uint32_t now : {100u, 9000u}) {
+        input.nowMs = now;
+        Build();
+    }
+    EXPECT_EQ(Pixel24(Render().View(), 450, 300), SlotColour(20));
+    // New pixels behind the same picture, as a card set loaded into the same blocks would give.
+    const Image repainted = test::Solid(90, 132, 0x123456);
+    std::copy_n(repainted.Object(), repainted.Size(), cards.slots[20].Object());
+    drawing->CardPicturesChanged();
+    Build();
+    EXPECT_EQ(Pixel24(Render().View(), 450, 300), 0x123456u);
 }
 
 TEST_F(TableTest, RecordLengthsMatchTheDrawRecordTable) {
@@ -478,8 +598,9 @@ TEST_F(TableTest, TheLargestFrameFitsItsList) {
         const char* what;
         uint32_t lifted;
     };
-    // Two decks on the work piles, every target and the stock and open pile showing a card, every
-    // button hovered in turn, the hint, and lifted cards zoomed.
+    // Two decks on the work piles, every target and the stock and open pile showing a card, a
+    // hovered button with its glow and hint, and lifted cards zoomed over their shadow's two
+    // pieces.
     for (const Case& c : {Case{"13 lifted", 13}, Case{"a full hand", kLiftedCapacity}}) {
         SCOPED_TRACE(c.what);
         Choose(Variation::DoubleKlondike);
@@ -501,7 +622,7 @@ TEST_F(TableTest, TheLargestFrameFitsItsList) {
         EXPECT_TRUE(last.complete);
         EXPECT_LE(drawing->Used() + kTableEndMark, kTableListCapacity);
         EXPECT_EQ(RecordsOf(drawing->List()).size(),
-                  1 + 1 + 1 + 8 + 104 + 1 + 8 + 1 + 1 + 1 + c.lifted + 1);
+                  1 + 1 + 1 + 8 + 104 + 1 + 8 + 1 + 1 + 2 + c.lifted + 1);
     }
 }
 

@@ -182,7 +182,9 @@ class TableTest : public ::testing::Test {
                     if (r.image == buttons.pictures[b][1].Object())
                         return "glow" + std::to_string(b + 1);
                 }
-                return "hint";
+                // The hint box is averaged with the table; a zoomed card kept at its full size is
+                // not.
+                return r.h == 24 && r.mode() == 1 ? "hint" : "kept";
             default:
                 return "code" + std::to_string(r.code);
         }
