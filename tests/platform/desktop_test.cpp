@@ -448,6 +448,47 @@ TEST_F(ProgramTest, ShowsTheTableUntilEscape) {
     }
 }
 
+// A card dragged with the real pointer: in the deal of seed 1 the ace of clubs lies on the second
+// work pile; dragged onto the first target pile, it shows there (its white face where the empty
+// place's marker was) and has left the work pile (the felt shows through).
+TEST_F(ProgramTest, ACardDraggedOntoATargetShowsThere) {
+    RunningProgram program({"--window", "--seed", "1"}, {});
+    ASSERT_TRUE(program.Started());
+    const std::string id = WindowId();
+    ASSERT_FALSE(id.empty()) << "no window";
+    std::string seen;
+    ASSERT_TRUE(WaitFor([&] { return TableShown(seen); }, 10000)) << seen;
+    const auto pixel = [](const std::vector<uint8_t>& shot, int x, int y) {
+        const uint8_t* p = &shot[(static_cast<size_t>(y) * 1024 + x) * 3];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto white = [](std::array<int, 3> p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; };
+    // A corner of the target's face, and the middle of the ace's old place.
+    constexpr int kTargetX = 478, kTargetY = 160, kSourceX = 283, kSourceY = 360;
+    std::vector<uint8_t> before = Screenshot();
+    ASSERT_EQ(before.size(), 1024u * 768 * 3);
+    EXPECT_FALSE(white(pixel(before, kTargetX, kTargetY)));
+    EXPECT_TRUE(white(pixel(before, kSourceX, kSourceY)));
+    const std::string move = "xdotool mousemove --window " + id + " ";
+    ASSERT_EQ(Shell(move + "280 300 sleep 0.3 mousedown 1 sleep 0.3").status, 0);
+    for (const char* step : {"340 250", "400 200", "460 150", "515 100"})
+        ASSERT_EQ(Shell(move + step + " sleep 0.1").status, 0);
+    ASSERT_EQ(Shell("xdotool sleep 0.2 mouseup 1 sleep 0.1").status, 0);
+    // Away from the cards, so that the pointer covers neither place.
+    ASSERT_EQ(Shell(move + "700 600 sleep 0.3").status, 0);
+    std::vector<uint8_t> after;
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            after = Screenshot();
+            return after.size() == before.size() && white(pixel(after, kTargetX, kTargetY));
+        },
+        5000));
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_FALSE(white(pixel(after, kSourceX, kSourceY)));
+    ASSERT_EQ(Shell("xdotool windowfocus --sync " + id + " key Escape").status, 0);
+    EXPECT_EQ(program.Wait(10000), std::optional<int>(0));
+}
+
 TEST_F(ProgramTest, ACloseRequestEndsItWithZero) {
     RunningProgram program({"--window"}, {});
     ASSERT_TRUE(program.Started());
