@@ -175,11 +175,14 @@ std::optional<BmpInfo> BmpInfoRead(ByteReader& reader, uint32_t at) {
         if (!reader.Seek(at + kInfoHeaderSize)) return std::nullopt;
         const uint32_t r = reader.U32(), g = reader.U32(), b = reader.U32();
         if (!reader.Ok()) return std::nullopt;
-        if (info.bits == 32 && r == 0xFF && g == 0xFF00 && b == 0xFF0000) {
+        // The masks are stored red, green, blue. The layouts our pictures have are accepted, so the
+        // rows are copied as they stand; any other (blue in the high bits, say) would show its
+        // colours swapped and is refused.
+        if (info.bits == 32 && r == 0xFF0000 && g == 0xFF00 && b == 0xFF) {
             info.depth = 32;
-        } else if (info.bits == 16 && r == 0x1F && g == 0x7E0 && b == 0xF800) {
+        } else if (info.bits == 16 && r == 0xF800 && g == 0x7E0 && b == 0x1F) {
             info.depth = 16;
-        } else if (info.bits == 16 && r == 0x1F && g == 0x3E0 && b == 0x7C00) {
+        } else if (info.bits == 16 && r == 0x7C00 && g == 0x3E0 && b == 0x1F) {
             info.depth = 15;
         } else {
             return std::nullopt;

@@ -25,10 +25,12 @@ using FileHandle = uint32_t;
 inline constexpr FileHandle kNoFile = 0;
 inline constexpr uint32_t kFileCreateOpenExisting = 1u << 16;
 
-// Handle of the existing file, read-only and shared; kNoFile when it cannot be opened.
+// Handle of the existing file, read-only and shared; kNoFile when it cannot be opened or is no
+// regular file (a folder, a FIFO, a device), which is refused without waiting.
 FileHandle FileOpenRead(const char* name);
 // Creates every missing folder of the path, then (flag bit 16 clear) deletes any existing disk file
-// and creates it new, or (bit 16 set) opens it if it exists; kNoFile when refused.
+// and creates it new (empty even when the deletion was refused), or (bit 16 set) opens it if it
+// exists; kNoFile when refused, and for a name with a drive prefix ("C:\...").
 FileHandle FileCreate(const char* name, uint32_t flags);
 void FileClose(FileHandle handle);
 // Bytes transferred; 0 at the end of the file or on any error.
@@ -54,7 +56,8 @@ uint32_t FileSeek(FileHandle handle, int64_t distance, uint32_t method);
 
 // Creates, from left to right, the folder named by each prefix of the path that ends before a
 // separator ("\" or "/"), beginning after the path's first character. Folders that exist already
-// and refusals are ignored; the part after the last separator is not created.
+// and refusals are ignored; the part after the last separator is not created. A path with a drive
+// prefix ("C:\Spiele\x.txt") creates nothing.
 void FolderPathCreate(const char* path);
 
 // ---- The virtual file table ----------------------------------------------------------------

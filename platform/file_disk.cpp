@@ -38,19 +38,30 @@ FileHandle DiskHandleTake(int descriptor) {
 }
 
 // Opens and checks that the result is a regular file: a folder opens fine under POSIX but is no
-// file to read.
+// file to read, and a FIFO or a device named like a picture would block the first read (or the
+// open itself) for ever. The open is non-blocking so that nothing waits before the check; a regular
+// file then gets its ordinary blocking mode back.
 FileHandle DiskOpenChecked(const char* path, int flags) {
     int descriptor;
     do {
-        descriptor = open(path, flags | O_CLOEXEC, 0666);
+        descriptor = open(path, flags | O_CLOEXEC | O_NONBLOCK, 0666);
     } while (descriptor < 0 && errno == EINTR);
     if (descriptor < 0) return kNoFile;
     struct stat info {};
-    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
+    const int mode = fcntl(descriptor, F_GETFL);
+    if (fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode) || mode < 0 ||
+        fcntl(descriptor, F_SETFL, mode & ~O_NONBLOCK) != 0) {
         close(descriptor);
         return kNoFile;
     }
     return DiskHandleTake(descriptor);
+}
+
+// "C:\Spiele\x.txt" names a drive of another platform; here it would become a folder "C:" in the
+// working folder.
+bool DrivePrefixHas(const char* name) {
+    const char c = name[0];
+    return ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')) && name[1] == ':';
 }
 
 uint32_t TransferCount(size_t size) {
@@ -122,13 +133,17 @@ FileHandle FileOpenRead(const char* name) {
 }
 
 FileHandle FileCreate(const char* name, uint32_t flags) {
+    if (DrivePrefixHas(name)) return kNoFile;
     FolderPathCreate(name);
     const std::string path = DiskPathResolve(name);
-    if ((flags & kFileCreateOpenExisting) == 0) unlink(path.c_str());
+    const bool fresh = (flags & kFileCreateOpenExisting) == 0;
+    if (fresh) unlink(path.c_str());
     // The deletion above happens before the virtual match, as it always has: a settings file that
     // shadows nothing is recreated, and one that an archive entry shadows is still removed.
     if (auto handle = VirtualOpen(name)) return *handle;
-    return DiskOpenChecked(path.c_str(), O_RDWR | O_CREAT);
+    // The deletion may fail where the folder is not writable but the file is: truncating keeps the
+    // old file's tail from surviving behind the new bytes.
+    return DiskOpenChecked(path.c_str(), O_RDWR | O_CREAT | (fresh ? O_TRUNC : 0));
 }
 
 void FileClose(FileHandle handle) {
@@ -200,7 +215,7 @@ void FileDelete(const char* name) {
 }
 
 void FolderPathCreate(const char* path) {
-    if (path[0] == '\0') return;
+    if (path[0] == '\0' || DrivePrefixHas(path)) return;
     // Each prefix ending before a separator, from the second character on; the case-insensitive
     // mapping finds folders that exist in another case, so none is created twice.
     std::string prefix(1, path[0]);

@@ -24,9 +24,12 @@ void MousePoll() {
     const int32_t dy = reading.y - lastDeviceY;
     lastDeviceX = reading.x;
     lastDeviceY = reading.y;
-    mouse.x += dx;
-    mouse.y += dy;
     if (dx != 0 || dy != 0) {
+        // The drawn pointer follows the system pointer to where it is now, not by the motion
+        // alone: motion the clamp swallowed (a drag that left the window, the system pointer over
+        // a letterbox bar) would otherwise leave the two apart for good once it comes back.
+        mouse.x = reading.x;
+        mouse.y = reading.y;
         mouse.flags |= kMouseFlagMoved;
         mouse.x = mouse.x < mouse.xmin ? mouse.xmin : (mouse.x > mouse.xmax ? mouse.xmax : mouse.x);
         mouse.y = mouse.y < mouse.ymin ? mouse.ymin : (mouse.y > mouse.ymax ? mouse.ymax : mouse.y);

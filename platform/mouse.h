@@ -2,10 +2,12 @@
 //
 // MousePoll reads the pointer device through the active backend, which reports an absolute
 // position in the display's logical coordinates and the held buttons. The motion of a poll is the
-// difference from the previous poll's device position, added to the state's own position; only a
-// poll with motion clamps that position to the clip rectangle, so a position set by MouseSet stays
-// where it was put until the pointer moves. The state lives in the system record "MAUS", where
-// the graphics library finds it.
+// difference from the previous poll's device position; a poll with motion puts the state's
+// position where the device is and clamps it to the clip rectangle, so that wherever the system
+// pointer is inside the display the drawn one is exactly under it, even after a drag took it
+// outside and the clamp held the drawn one at the edge. A poll without motion changes nothing, so
+// a position set by MouseSet stays where it was put until the pointer moves. The state lives in the
+// system record "MAUS", where the graphics library finds it.
 #pragma once
 
 #include <cstdint>

@@ -63,13 +63,13 @@ uint64_t Milliseconds(const timespec& time) {
            static_cast<uint64_t>(time.tv_nsec) / 1000000;
 }
 
-// The real source: absolute 1 ms deadlines, and one tick per millisecond that has passed, so a late
-// wake-up catches up instead of losing time.
+// The real source: absolute 1 ms deadlines, and on each wake-up the ticks TickCatchUpCount allows
+// for the time that has passed, so a late wake-up catches up instead of losing time, and a process
+// that was stopped does not replay the time it stood still.
 void TickThreadRun(TickState* state) {
     timespec start{};
     clock_gettime(CLOCK_MONOTONIC, &start);
-    const uint64_t startMs = Milliseconds(start);
-    uint64_t ticksRun = 0;
+    uint64_t clockDone = Milliseconds(start);  // the clock time the ticks run so far stand for
     timespec deadline = start;
     while (!state->stopping.load()) {
         DeadlineAdvance(deadline);
@@ -78,14 +78,14 @@ void TickThreadRun(TickState* state) {
         }
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        const uint64_t due = Milliseconds(now) - startMs;
-        while (ticksRun < due && !state->stopping.load()) {
+        const uint64_t nowMs = Milliseconds(now);
+        const uint32_t due = TickCatchUpCount(nowMs - clockDone);
+        clockDone = nowMs;
+        for (uint32_t i = 0; i < due && !state->stopping.load(); ++i)
             TickRun(*state);
-            ++ticksRun;
-        }
         // After a long stall, sleep to the next whole millisecond rather than to deadlines long
         // past.
-        if (Milliseconds(deadline) + 1 < Milliseconds(now)) deadline = now;
+        if (Milliseconds(deadline) + 1 < nowMs) deadline = now;
     }
 }
 
@@ -106,6 +106,11 @@ bool RemoveFirst(Match&& match) {
 }
 
 }  // namespace
+
+uint32_t TickCatchUpCount(uint64_t elapsedMs) {
+    if (elapsedMs > kTickGapSkipped) return 1;
+    return static_cast<uint32_t>(elapsedMs);
+}
 
 bool TickInit(TickSourceKind kind) {
     TickState& state = State();
@@ -196,6 +201,15 @@ bool TickManualAdvance(uint32_t ticks) {
     TickState& state = State();
     if (!state.running || state.kind != TickSourceKind::Manual) return false;
     for (uint32_t i = 0; i < ticks; ++i)
+        TickRun(state);
+    return true;
+}
+
+bool TickManualClockAdvance(uint64_t milliseconds) {
+    TickState& state = State();
+    if (!state.running || state.kind != TickSourceKind::Manual) return false;
+    const uint32_t due = TickCatchUpCount(milliseconds);
+    for (uint32_t i = 0; i < due; ++i)
         TickRun(state);
     return true;
 }

@@ -9,8 +9,14 @@
 //
 // Two sources drive the walk. The real one is a thread that sleeps to absolute 1 ms deadlines and,
 // when it wakes late, runs one tick for every millisecond that has passed, so the counter keeps
-// real time however the thread is scheduled. The manual one does nothing on its own: tests and
-// tools advance it tick by tick, which makes every handler call reproducible.
+// real time however the thread is scheduled. A wake-up more than a second late is no scheduling
+// hiccup but a process that stood still (stopped from the shell, held in a debugger, a suspended
+// machine): it runs a single tick and drops the rest, so the game clock does not leap and no time
+// penalty is charged for time nobody played. The counter counts the ticks that ran, so from then on
+// it lags the real clock by the dropped span; it still equals the number of walks, and differences
+// of two readings still measure running time. The manual one does nothing on its own: tests and
+// tools advance it tick by tick, or through its clock with the thread's catching-up rule, which
+// makes every handler call reproducible.
 //
 // Handlers run on the tick thread. They only count, set flags and fill small buffers; they never
 // add or remove handlers. One lock is held for each whole walk and for each change of the list, so
@@ -70,6 +76,14 @@ uint32_t TickCountRead();
 // Manual source: runs `ticks` ticks on the caller's thread, each one whole walk. False (and
 // nothing runs) when the manual source is not the one started.
 bool TickManualAdvance(uint32_t ticks);
+// Manual source: its clock moves on by `milliseconds` at once, as if the tick thread woke up that
+// late, and the ticks the thread would then run (TickCatchUpCount) run on the caller's thread.
+bool TickManualClockAdvance(uint64_t milliseconds);
+
+// A wake-up later than this many milliseconds runs one tick instead of one per millisecond.
+inline constexpr uint64_t kTickGapSkipped = 1000;
+// The ticks a source runs on waking `elapsedMs` milliseconds after its last wake-up.
+uint32_t TickCatchUpCount(uint64_t elapsedMs);
 
 // The number of blocks in the chain and the handlers in use, for tests and diagnostics.
 uint32_t TickBlockCount();

@@ -86,5 +86,57 @@ TEST(ImageLoadMagick, AgreesWithImageMagick) {
     std::filesystem::remove_all(folder);
 }
 
+// Bit-field files (compression 3) as ImageMagick writes them: masks stored red, green, blue, in a
+// 124-byte header. Our pixels are compared as stored, channel by channel, with the top bits of
+// ImageMagick's 8-bit decoding: its widening of 5- and 6-bit channels rounds, which an exact
+// comparison would not survive, while a swapped or shifted channel still shows at once.
+TEST(ImageLoadMagick, BitFieldFilesAgreeWithImageMagick) {
+    if (!std::filesystem::exists(kConvert)) GTEST_SKIP() << "ImageMagick is not installed";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         ("deckhaven-magick-fields-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    struct FieldCase {
+        const char* file;
+        const char* options;
+        uint8_t depth;
+        int redShift, greenShift, blueShift;  // of each channel in our pixel value
+        int redBits, greenBits, blueBits;
+    } cases[] = {
+        {"rgb565.bmp", "-define bmp:subtype=RGB565 ", 16, 11, 5, 0, 5, 6, 5},
+        {"rgb555.bmp", "-define bmp:subtype=RGB555 ", 15, 10, 5, 0, 5, 5, 5},
+        {"argb32.bmp", "-alpha set -define bmp:subtype=ARGB8888 ", 32, 16, 8, 0, 8, 8, 8},
+    };
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = (folder / c.file).string();
+        ASSERT_TRUE(Shell(std::string(kConvert) + " rose: " + c.options + "'" + path + "'"));
+        Image image = ImageLoad(path.c_str(), 0);
+        ASSERT_TRUE(image);
+        EXPECT_EQ(image.Depth() & 63, c.depth);
+        const uint32_t w = image.Width(), h = image.Height();
+        const std::vector<uint8_t> theirs = MagickRgb(path, size_t{w} * h * 3);
+        ASSERT_EQ(theirs.size(), size_t{w} * h * 3);
+        const int shifts[3] = {c.redShift, c.greenShift, c.blueShift};
+        const int bits[3] = {c.redBits, c.greenBits, c.blueBits};
+        int differences = 0;
+        for (uint32_t i = 0; i < w * h && differences < 5; ++i) {
+            const uint32_t x = i % w, y = i / w;
+            const uint8_t* p = image.View().Row(y) + x * (c.depth == 32 ? 4 : 2);
+            const uint32_t value =
+                c.depth == 32 ? (p[0] | p[1] << 8 | p[2] << 16) : (p[0] | p[1] << 8);
+            for (int k = 0; k < 3; ++k) {
+                const uint32_t mine = value >> shifts[k] & ((1u << bits[k]) - 1);
+                const uint32_t want = theirs[3 * i + k] >> (8 - bits[k]);
+                if (mine != want) {
+                    ADD_FAILURE() << "pixel " << x << "," << y << " channel " << k << ": ours "
+                                  << mine << ", ImageMagick " << want;
+                    ++differences;
+                }
+            }
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 }  // namespace dh

@@ -101,21 +101,26 @@ TEST(BmpLoad, PaletteRowsAndRepacking) {
 
 TEST(BmpLoad, BitFieldsAndSixteenBits) {
     const std::vector<uint8_t> row = {0x34, 0x12, 0, 0};
-    Image rgb565 = Load(test::Bmp(1, 1, 16, 3, {}, row, {0x1F, 0x7E0, 0xF800}), "a.bmp");
+    // The masks in file order: red, green, blue.
+    Image rgb565 = Load(test::Bmp(1, 1, 16, 3, {}, row, {0xF800, 0x7E0, 0x1F}), "a.bmp");
     ASSERT_TRUE(rgb565);
     EXPECT_EQ(rgb565.Depth(), 16);
     EXPECT_EQ(PixelAt(rgb565.View(), 0, 0), 0x1234u);
-    Image rgb555 = Load(test::Bmp(1, 1, 16, 3, {}, row, {0x1F, 0x3E0, 0x7C00}), "a.bmp");
+    Image rgb555 = Load(test::Bmp(1, 1, 16, 3, {}, row, {0x7C00, 0x3E0, 0x1F}), "a.bmp");
     ASSERT_TRUE(rgb555);
     EXPECT_EQ(rgb555.Depth(), 15);
     Image plain16 = Load(test::Bmp(1, 1, 16, 0, {}, row), "a.bmp");
     ASSERT_TRUE(plain16);
     EXPECT_EQ(plain16.Depth(), 15);  // plain 16-bit rows are 5-5-5
-    Image x32 = Load(test::Bmp(1, 1, 32, 3, {}, {1, 2, 3, 4}, {0xFF, 0xFF00, 0xFF0000}), "a.bmp");
+    Image x32 = Load(test::Bmp(1, 1, 32, 3, {}, {1, 2, 3, 4}, {0xFF0000, 0xFF00, 0xFF}), "a.bmp");
     ASSERT_TRUE(x32);
     EXPECT_EQ(PixelAt(x32.View(), 0, 0), 0x04030201u);
-    EXPECT_FALSE(Load(test::Bmp(1, 1, 16, 3, {}, row, {0x7C00, 0x3E0, 0x1F}), "a.bmp"));
-    EXPECT_FALSE(Load(test::Bmp(1, 1, 24, 3, {}, {1, 2, 3, 0}, {0xFF, 0xFF00, 0xFF0000}), "a.bmp"));
+    // Blue in the high bits would show red and blue swapped: refused, as is a 24-bit bit-field
+    // file.
+    EXPECT_FALSE(Load(test::Bmp(1, 1, 16, 3, {}, row, {0x1F, 0x7E0, 0xF800}), "a.bmp"));
+    EXPECT_FALSE(Load(test::Bmp(1, 1, 16, 3, {}, row, {0x1F, 0x3E0, 0x7C00}), "a.bmp"));
+    EXPECT_FALSE(Load(test::Bmp(1, 1, 32, 3, {}, {1, 2, 3, 4}, {0xFF, 0xFF00, 0xFF0000}), "a.bmp"));
+    EXPECT_FALSE(Load(test::Bmp(1, 1, 24, 3, {}, {1, 2, 3, 0}, {0xFF0000, 0xFF00, 0xFF}), "a.bmp"));
 }
 
 TEST(BmpLoad, RunLengthWithJumps) {

@@ -68,7 +68,7 @@ bool WaitFor(Condition&& condition, int milliseconds = 3000) {
 // accepts clients.
 class Xvfb {
   public:
-    bool Start(std::string& reason) {
+    bool Start(std::string& reason, const char* screen = "1024x768x24") {
         if (access("/usr/bin/Xvfb", X_OK) != 0) {
             reason = "Xvfb is not installed (scripts/install-packages.sh desktop)";
             return false;
@@ -80,7 +80,7 @@ class Xvfb {
         }
         const std::string fd = std::to_string(ends[1]);
         const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen",  "0",
-                              "1024x768x24",   "-nolisten",  "tcp",      "-noreset", nullptr};
+                              screen,          "-nolisten",  "tcp",      "-noreset", nullptr};
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, ends[0]);
@@ -288,6 +288,75 @@ TEST_F(DesktopTest, CloseRequestFromTheWindowManagerIsSeen) {
         MessagePump();
         return PlatformCloseRequested();
     }));
+}
+
+// A screen larger than the window, so that the pointer can leave it. Own server: the other tests
+// rely on the window covering the whole screen.
+class WideDesktopTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        wide = std::make_unique<Xvfb>();
+        if (!wide->Start(wideStartFailure, "1400x1000x24")) return;
+        setenv("DISPLAY", wide->Display().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DECKHAVEN_DEPTHS");
+    }
+    static void TearDownTestSuite() { wide.reset(); }
+    void SetUp() override {
+        if (!wideStartFailure.empty()) GTEST_FAIL() << wideStartFailure;
+        PlatformBackendStart(BackendKind::Sdl);
+        MouseStateReset();
+        ASSERT_TRUE(MainWindowCreate({.windowed = true}));
+        const auto result =
+            Shell("timeout 5 xdotool search --sync --onlyvisible --name '^Deckhaven$' 2>/dev/null");
+        window = result.output.substr(0, result.output.find('\n'));
+        ASSERT_FALSE(window.empty());
+    }
+    void TearDown() override {
+        PlatformBackendStop();
+        MouseStateReset();
+    }
+
+    static std::unique_ptr<Xvfb> wide;
+    static std::string wideStartFailure;
+    std::string window;
+};
+std::unique_ptr<Xvfb> WideDesktopTest::wide;
+std::string WideDesktopTest::wideStartFailure;
+
+// A drag that leaves the window and ends outside it: the window keeps getting the pointer while
+// the button is held, the drawn pointer stops at the edge, and once the system pointer is back
+// inside the drawn one must be exactly under it again.
+TEST_F(WideDesktopTest, PointerBackFromADragOutsideTheWindowIsUnderTheSystemPointer) {
+    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
+    ScreenUnlock();
+    MouseState& mouse = MouseStateGet();
+    const auto moveTo = [&](int x, int y) {
+        return Shell("xdotool mousemove --window " + window + " " + std::to_string(x) + " " +
+                     std::to_string(y))
+            .status;
+    };
+    const auto settlesAt = [&](int x, int y, uint16_t buttons) {
+        return WaitFor([&] {
+            MousePoll();
+            return mouse.x == x && mouse.y == y && mouse.buttons == buttons;
+        });
+    };
+    ASSERT_EQ(moveTo(900, 300), 0);
+    ASSERT_TRUE(settlesAt(900, 300, 0)) << mouse.x << "," << mouse.y;
+    ASSERT_EQ(Shell("xdotool mousedown 1").status, 0);
+    ASSERT_TRUE(settlesAt(900, 300, kMouseButtonLeft)) << mouse.buttons;
+    ASSERT_EQ(moveTo(1174, 350), 0);  // 150 beyond the right edge, the button still held
+    EXPECT_TRUE(settlesAt(1024, 350, kMouseButtonLeft)) << mouse.x << "," << mouse.y;
+    ASSERT_EQ(Shell("xdotool mouseup 1").status, 0);
+    ASSERT_TRUE(WaitFor([&] {
+        MousePoll();
+        return mouse.buttons == 0;
+    }));
+    ASSERT_EQ(moveTo(1000, 300), 0);
+    EXPECT_TRUE(settlesAt(1000, 300, 0)) << mouse.x << "," << mouse.y;
+    ASSERT_EQ(moveTo(500, 200), 0);
+    EXPECT_TRUE(settlesAt(500, 200, 0)) << mouse.x << "," << mouse.y;
 }
 
 // The program started in the background, its standard output on a pipe that is read once it has

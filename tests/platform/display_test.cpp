@@ -102,10 +102,10 @@ TEST_F(HeadlessTest, PollAddsMotionAndClampsOnlyWhenMoving) {
     HeadlessPointerSet(-30, 30, 0);
     MousePoll();
     EXPECT_EQ(mouse.x, 0);
-    // The device comes back: motion +30 from the clamped place.
+    // The device comes back to the edge: the drawn pointer is under it again.
     HeadlessPointerSet(0, 30, 0);
     MousePoll();
-    EXPECT_EQ(mouse.x, 30);
+    EXPECT_EQ(mouse.x, 0);
     // MouseSet outside the clip is kept by a poll without motion, and the flags are cleared.
     MouseSet(2000, -5);
     MousePoll();
@@ -118,6 +118,35 @@ TEST_F(HeadlessTest, PollAddsMotionAndClampsOnlyWhenMoving) {
     MousePoll();
     EXPECT_EQ(mouse.x, 1024);
     EXPECT_EQ(mouse.y, 0);
+}
+
+// A drag that leaves the window (the system holds the pointer for the window, which keeps reporting
+// it outside) and is released there: once the system pointer is back inside, the drawn one must be
+// exactly under it, wherever it comes back in, while the clamp still held it at the edge outside.
+TEST_F(HeadlessTest, PointerBackFromADragOutsideIsUnderTheSystemPointer) {
+    MouseClipSet(0, 0, 1024, 768);
+    MouseState& mouse = MouseStateGet();
+    struct Step {
+        int32_t deviceX, deviceY;
+        uint16_t buttons;
+        int32_t x, y;
+    } steps[] = {
+        {900, 300, kMouseButtonLeft, 900, 300},
+        {1174, 350, kMouseButtonLeft, 1024, 350},  // dragged 150 beyond the right edge
+        {1180, -40, 0, 1024, 0},                   // released outside, above and to the right
+        {1000, 300, 0, 1000, 300},                 // back inside
+        {990, 310, 0, 990, 310},
+        {-60, 800, kMouseButtonRight, 0, 768},  // out over the other corner
+        {5, 700, 0, 5, 700},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(::testing::Message() << step.deviceX << "," << step.deviceY);
+        HeadlessPointerSet(step.deviceX, step.deviceY, step.buttons);
+        MousePoll();
+        EXPECT_EQ(mouse.x, step.x);
+        EXPECT_EQ(mouse.y, step.y);
+        EXPECT_EQ(mouse.flags & kMouseFlagMoved, kMouseFlagMoved);
+    }
 }
 
 TEST_F(HeadlessTest, ButtonsAndTheirChangeBit) {

@@ -1,6 +1,11 @@
 // The file layer on the disk: name mapping, create/open modes, positions and whole-file loads.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "tests/platform/file_fixture.h"
 
@@ -74,6 +79,74 @@ TEST_F(FileTest, CreateMakesFoldersAndTruncatesOrKeeps) {
         EXPECT_EQ(FileSize(file.Handle()), 0u);
     }
     EXPECT_EQ(ReadText("Save/Games/one.cfg"), "");
+}
+
+// A file that can be written but whose name cannot be unlinked: the new bytes must replace the old
+// ones whole. Root may unlink in a read-only folder, so the case that works for every user is a
+// name on /proc: /proc/self/fd/N leads to the file behind descriptor N, and /proc refuses the
+// unlink whoever asks. The read-only folder is the everyday case; it only refuses other users.
+TEST_F(FileTest, CreateEmptiesAFileItCannotDelete) {
+    WriteText("proc.cfg", "OLDCONTENTLONG");
+    WriteText("locked/folder.cfg", "OLDCONTENTLONG");
+    const int held = open("proc.cfg", O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    std::vector<std::pair<std::string, std::string>> cases = {
+        {"/proc/self/fd/" + std::to_string(held), "proc.cfg"}};
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    if (geteuid() != 0) cases.emplace_back("locked\\folder.cfg", "locked/folder.cfg");
+    for (const auto& [name, disk] : cases) {
+        SCOPED_TRACE(name);
+        ASSERT_NE(unlink(name.c_str()), 0);  // the deletion really is refused
+        {
+            OpenFile file(FileCreate(name.c_str(), 0));
+            ASSERT_TRUE(file);
+            const uint8_t text[] = {'N', 'E', 'W'};
+            EXPECT_EQ(FileWrite(file.Handle(), text), 3u);
+        }
+        EXPECT_EQ(ReadText(disk), "NEW");
+    }
+    close(held);
+    chmod("locked", 0755);
+}
+
+// A FIFO or a device named like a picture is refused at once instead of blocking the open (a FIFO
+// without a writer) or the first read.
+TEST_F(FileTest, OpenRefusesFifosAndDevicesWithoutWaiting) {
+    std::filesystem::create_directories("cards");
+    ASSERT_EQ(mkfifo("cards/Pipe.bmp", 0644), 0);
+    for (const char* name : {"CARDS\\pipe.bmp", "/dev/null", "/dev/zero"}) {
+        SCOPED_TRACE(name);
+        auto opening = std::async(std::launch::async, [name] { return FileOpenRead(name); });
+        const bool answered =
+            opening.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+        if (!answered) {
+            // Release the blocked open by becoming its writer, so the test can end.
+            const int writer = open("cards/Pipe.bmp", O_WRONLY | O_CLOEXEC);
+            if (writer >= 0) close(writer);
+        }
+        EXPECT_TRUE(answered);
+        const FileHandle handle = opening.get();
+        EXPECT_EQ(handle, kNoFile);
+        FileClose(handle);
+    }
+    // Opening an existing FIFO for writing is refused as well; a fresh create replaces it.
+    EXPECT_EQ(FileCreate("cards\\pipe.bmp", kFileCreateOpenExisting), kNoFile);
+    OpenFile created(FileCreate("cards\\pipe.bmp", 0));
+    EXPECT_TRUE(created);
+    EXPECT_TRUE(std::filesystem::is_regular_file("cards/Pipe.bmp"));
+}
+
+// A path typed for another platform's drive must not turn into a folder named "C:" here.
+TEST_F(FileTest, NamesWithADrivePrefixAreRefused) {
+    for (const char* name : {"C:\\Spiele\\x.txt", "c:\\Spiele\\x.txt", "C:x.txt"}) {
+        SCOPED_TRACE(name);
+        FolderPathCreate(name);
+        EXPECT_EQ(FileCreate(name, 0), kNoFile);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty("."));
+    // A colon later in a name is an ordinary character.
+    FolderPathCreate("Spiele:1\\x.txt");
+    EXPECT_TRUE(std::filesystem::is_directory("Spiele:1"));
 }
 
 TEST_F(FileTest, FolderPathCreateStopsBeforeTheLastComponent) {

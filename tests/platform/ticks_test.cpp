@@ -97,9 +97,39 @@ TEST_F(TickTest, RemoveAllLeavesTheBlocksLinked) {
     EXPECT_EQ(TickBlockCount(), 2u);
 }
 
+// The clock that the real thread follows, driven by hand: a wake-up up to a second late catches up
+// tick by tick, a longer gap (a stopped process) runs one tick and drops the rest, so a handler
+// with the game clock's period is not called once per second nobody played.
+TEST_F(TickTest, AGapOfMoreThanASecondIsSkippedNotReplayed) {
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1024, 1));
+    struct Step {
+        uint64_t gap;
+        uint32_t counter;
+        size_t calls;
+    } steps[] = {
+        {1000, 1000, 0},   // a second late: every millisecond runs
+        {24, 1024, 1},     // the handler's first period is complete
+        {60000, 1025, 1},  // a minute stopped: one tick, the rest dropped
+        {1001, 1026, 1},   // just over a second
+        {1000, 2026, 1},
+        {22, 2048, 2},  // the countdown went on from where it stood: 1024 ticks run
+        {4000000000, 2049, 2},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.gap);
+        ASSERT_TRUE(TickManualClockAdvance(step.gap));
+        EXPECT_EQ(TickCountRead(), step.counter);
+        EXPECT_EQ(calls.size(), step.calls);
+    }
+    EXPECT_EQ(TickCatchUpCount(0), 0u);
+    EXPECT_EQ(TickCatchUpCount(kTickGapSkipped), kTickGapSkipped);
+    EXPECT_EQ(TickCatchUpCount(kTickGapSkipped + 1), 1u);
+}
+
 TEST(TickSourceTest, NothingRegistersBeforeInit) {
     EXPECT_FALSE(TickHandlerAdd(Record, kTickOwnerProgram, 1, 0));
     EXPECT_FALSE(TickManualAdvance(1));
+    EXPECT_FALSE(TickManualClockAdvance(1));
 }
 
 std::atomic<uint32_t> threadCalls{0};
