@@ -262,6 +262,9 @@ inline bool Visible(const SourcePixel& p) {
 
 // Fast loops for the copies that carry most of every frame.
 inline void RowCopy24To32(uint8_t* d, const uint8_t* s, int n) {
+#if defined(DECKHAVEN_PIXEL_SSSE3)
+    if (simd::HasSsse3()) n = simd::RowWiden24Ssse3(d, s, n);
+#endif
 #if defined(__SSE2__)
     n = simd::RowBlocks<8, 3, 4>(d, s, n, simd::Widen8Pixels);
 #endif
