@@ -17,7 +17,7 @@
 //
 // Whoever must own the pointer for a while (the menu tracking) installs a PointerTracker: it is
 // handed the pointer first, and when it takes it, no window hears of the pointer in that frame.
-// The tracker lives in a unit of its own; this is the only place that knows it exists.
+// The tracker itself lives in a unit of its own; the update reaches it only through here.
 #include <utility>
 #include <vector>
 
