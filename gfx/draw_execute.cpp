@@ -1,6 +1,7 @@
 // Execution of one clipped record: resolving its source, splitting tiles and calling the member.
 #include <algorithm>
 
+#include "gfx/colour.h"
 #include "gfx/draw_internal.h"
 #include "gfx/draw_record.h"
 #include "gfx/resources.h"
@@ -11,19 +12,6 @@ uint32_t ColourFromPalette(const uint8_t* palette, uint32_t index) {
     const uint8_t* e = palette + (index & 255) * 3;
     return static_cast<uint32_t>(e[0] & 63) << 18 | static_cast<uint32_t>(e[1] & 63) << 10 |
            static_cast<uint32_t>(e[2] & 63) << 2;
-}
-
-uint32_t ColourFromPacked(uint32_t depth, uint32_t v) {
-    switch (depth) {
-        case 8:
-            return v & 255;
-        case 15:
-            return (v >> 10 & 31) << 19 | (v >> 5 & 31) << 11 | (v & 31) << 3;
-        case 16:
-            return (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
-        default:
-            return v & 0xFFFFFF;
-    }
 }
 
 void PixelRun(const DrawTarget& target, PixelOp op, int format, int mode, bool transparent,
@@ -180,7 +168,7 @@ void RunFill(const ClippedRecord& r, const DrawTarget& target, int mode) {
             s.parameter = ColourFromPalette(palette, index);
         }
     } else {
-        s.parameter = ColourFromPacked(target.depth, RecGet32(b, 17));
+        s.parameter = ColourUnpack(target.depth, RecGet32(b, 17));
     }
     PixelFillRun(target, mode, s);
 }

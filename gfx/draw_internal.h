@@ -46,8 +46,6 @@ void PixelReference(uint32_t depth, PixelOp op, int format, int mode, bool trans
 void PixelReferenceFill(uint32_t depth, int mode, const PixelSpan& span);
 void PixelReferenceGradient(uint32_t depth, int mode, const PixelSpan& span);
 
-// A colour given in the destination's packing as 0x00RRGGBB (the index itself at 8 bits).
-uint32_t ColourFromPacked(uint32_t depth, uint32_t value);
 // A palette entry's levels times 4 as 0x00RRGGBB.
 uint32_t ColourFromPalette(const uint8_t* palette, uint32_t index);
 

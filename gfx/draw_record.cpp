@@ -2,15 +2,124 @@
 #include "gfx/draw_record.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace dh {
 
+namespace {
+
+// The layout of each code (by code / 4, codes 0..92): the length the record had with 4-byte
+// addresses, how many address fields it holds, and where its last field ends.
+struct Layout {
+    uint8_t length32;
+    uint8_t addresses;
+    uint8_t lastFieldEnd;
+};
+constexpr Layout kLayouts[24] = {
+    {0, 0, 0},    // 0: no record
+    {29, 2, 37},  // 4: pixels, palette
+    {33, 3, 45},  // 8: text, font, palette; colour indices at 43 and 44
+    {31, 2, 39},  // 12: text, palette
+    {35, 2, 43},  // 16: text, font; colours at 35 and 39
+    {27, 1, 31},  // 20: palette at 23
+    {21, 0, 21},  // 24
+    {27, 0, 26},  // 28: end colour at 23..25
+    {21, 0, 21},  // 32
+    {35, 2, 43},  // 36: pixels, palette at 35
+    {39, 2, 47},  // 40: further operand at 43
+    {21, 1, 25},  // 44: image
+    {25, 1, 29},  // 48
+    {25, 1, 29},  // 52
+    {25, 1, 29},  // 56
+    {21, 1, 25},  // 60
+    {21, 1, 25},  // 64
+    {21, 1, 25},  // 68
+    {29, 1, 33},  // 72: palette at 19, indices at 27, 29, 31
+    {31, 1, 35},  // 76: and the border index at 33
+    {29, 0, 29},  // 80
+    {33, 0, 33},  // 84
+    {29, 0, 29},  // 88
+    {33, 0, 33},  // 92
+};
+
+constexpr uint32_t LengthOf(const Layout& l) {
+    return l.length32 == 0 ? 0 : l.length32 + 4u * l.addresses;
+}
+
+constexpr bool LayoutsAgree() {
+    for (const Layout& l : kLayouts) {
+        if (LengthOf(l) < l.lastFieldEnd || LengthOf(l) > kRecMaxLength) return false;
+        // No field follows the last one: the record ends where it ends, but for one spare byte.
+        if (LengthOf(l) > l.lastFieldEnd + 1u) return false;
+    }
+    return true;
+}
+static_assert(LayoutsAgree());
+
+}  // namespace
+
 uint32_t DrawRecordLength(uint16_t code) {
-    // Indexed by code / 4, codes 0..92; theme elements (96..124) have no fixed length.
-    static constexpr uint8_t kLengths[24] = {0,  37, 45, 39, 43, 31, 21, 27, 21, 43, 47, 25,
-                                             29, 29, 29, 25, 25, 25, 35, 37, 29, 33, 29, 33};
-    if (code % 4 != 0 || code / 4 >= 24) return 0;
-    return kLengths[code / 4];
+    if (code % 4 != 0 || code / 4 >= std::size(kLayouts)) return 0;
+    return LengthOf(kLayouts[code / 4]);
+}
+
+bool DrawIsFrame(uint16_t code) {
+    return code >= kDrawFramePalette && code <= kDrawFrameAverageBorder && code % 4 == 0;
+}
+
+DrawFramePieces DrawFrameSplit(const uint8_t* frame, int64_t x, int64_t y, int64_t w, int64_t h) {
+    DrawFramePieces out;
+    const uint16_t code = RecGet16(frame, kRecCode);
+    if (!DrawIsFrame(code)) return out;
+    const uint16_t flags = RecGet16(frame, kRecFlags) & ~kDrawChanged;
+    uint16_t fillCode;
+    uint32_t light, dark, interior, border = 0;
+    const uint8_t* palette = nullptr;
+    bool bordered;
+    if (code == kDrawFramePalette || code == kDrawFramePaletteBorder) {
+        fillCode = kDrawFillPalette;
+        palette = RecGetPtr<const uint8_t>(frame, 19);
+        light = RecGet16(frame, 27);
+        dark = RecGet16(frame, 29);
+        interior = RecGet16(frame, 31);
+        bordered = code == kDrawFramePaletteBorder;
+        if (bordered) border = RecGet16(frame, 33);
+    } else {
+        fillCode = code <= kDrawFrameBorder ? kDrawFill : kDrawFillAverage;
+        light = RecGet32(frame, 17);
+        dark = RecGet32(frame, 21);
+        interior = RecGet32(frame, 25);
+        bordered = code == kDrawFrameBorder || code == kDrawFrameAverageBorder;
+        if (bordered) border = RecGet32(frame, 29);
+    }
+    const uint32_t fillLength = DrawRecordLength(fillCode);
+    auto piece = [&](int64_t px, int64_t py, int64_t pw, int64_t ph, uint32_t colour) {
+        if (pw <= 0 || ph <= 0) return;
+        DrawFramePiece& p = out.pieces[out.count++];
+        uint8_t* b = p.bytes.data();
+        RecSet16(b, kRecCode, fillCode);
+        RecSet16(b, kRecFlags, flags);
+        b[kRecLength] = static_cast<uint8_t>(fillLength);
+        RecSet32(b, kRecOperand, colour);
+        if (fillCode == kDrawFillPalette) RecSetPtr(b, 23, palette);
+        p.x = px;
+        p.y = py;
+        p.w = pw;
+        p.h = ph;
+    };
+    if (bordered) {
+        piece(x, y, w, h, border);
+        x += 1;
+        y += 1;
+        w -= 2;
+        h -= 2;
+    }
+    piece(x, y, w, 1, light);
+    piece(x, y + 1, 1, h - 2, light);
+    piece(x + 1, y + 1, w - 2, h - 2, interior);
+    piece(x + w - 1, y + 1, 1, h - 1, dark);
+    piece(x, y + h - 1, w - 1, 1, dark);
+    return out;
 }
 
 uint8_t* DrawListWriter::Take(uint32_t length) {

@@ -34,18 +34,30 @@
 //  52   29   17 ptr image object, 25 u32 amounts to add (bytes blue, green, red)
 //  56   29   17 ptr image object, 25 u32 amounts to subtract
 //  60-68 25  17 ptr image object (accepted, drawn as code 44 would)
-//  72   35   19 ptr palette, 27 u16 light, 29 u16 dark, 31 u16 interior index
-//  76   37   as 72, 33 u16 outer border index
+//  72   33   19 ptr palette, 27 u16 light, 29 u16 dark, 31 u16 interior index
+//  76   35   as 72, 33 u16 outer border index
 //  80   29   17 u32 light, 21 u32 dark, 25 u32 interior colour
 //  84   33   as 80, 29 u32 outer border colour
 //  88   29   as 80, pieces averaged with the destination
 //  92   33   as 84, pieces averaged
 //  96-124    theme elements of the windowing layer: accepted and skipped
 //
+// Each length is the library's original 32-bit length plus 4 for every address field, which is
+// exactly where the last field ends (the gradient keeps its one spare byte at 26). It is both what
+// the writer writes and the least a record of that code may have to be drawn.
+//
+// Frame records (72 to 92) are drawn as up to six fill pieces: for the bordered codes the whole
+// area in the border colour first, the area then shrunk by one on every side; then the top edge
+// (w x 1) and the left edge (1 x h-2) in the light colour, the interior (w-2 x h-2), the right edge
+// (1 x h-1 from the second row) and the bottom edge (w-1 x 1) in the dark colour. The pieces are
+// fills of code 20 (72, 76), 24 (80, 84) or 32 (88, 92) with the frame's flags.
+//
 // Source formats (codes 4, 36, 40; for image records the image's depth gives it): bits per pixel
 // minus 1 in the low six bits (0..7 palette indices, 14, 15, 23, 31, 47), bit 6 with 31 = alpha.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -95,8 +107,10 @@ inline constexpr uint32_t kRecHeaderSize = 17;
 // The largest record of any code (and the room a split frame piece needs).
 inline constexpr uint32_t kRecMaxLength = 64;
 
-// Record lengths by code / 4; 0 where the length varies (theme elements).
+// Record lengths by code / 4 (see above); 0 where the length varies (theme elements) and for
+// codes that are no record.
 uint32_t DrawRecordLength(uint16_t code);
+bool DrawIsFrame(uint16_t code);
 
 // Explicit little-endian field access on a record (or any byte buffer).
 inline uint16_t RecGet16(const uint8_t* r, uint32_t at) {
@@ -130,6 +144,53 @@ inline void RecSet64(uint8_t* r, uint32_t at, uint64_t v) {
 inline void RecSetPtr(uint8_t* r, uint32_t at, const void* p) {
     RecSet64(r, at, reinterpret_cast<uintptr_t>(p));
 }
+
+// The walk over a list of records, the one every reader of lists uses. Records lie end to end;
+// the walk ends at a length byte of 0, at a record that would pass the end of the buffer, or
+// where the buffer has no room left for a length byte. visit(record, code) is called for each
+// record at least as long as its code needs; records that are shorter, of an unknown code or theme
+// elements are stepped over. Returns the number of bytes walked (the list up to its end).
+template <class Byte, class Visit>
+size_t DrawRecordsWalk(std::span<Byte> list, Visit&& visit) {
+    size_t at = 0;
+    while (at + kRecLength < list.size()) {
+        Byte* record = list.data() + at;
+        const uint32_t length = record[kRecLength];
+        if (length == 0 || length > list.size() - at) break;
+        at += length;
+        const uint16_t code = RecGet16(record, kRecCode);
+        const uint32_t need = DrawRecordLength(code);
+        if (need != 0 && length >= need) visit(record, code);
+    }
+    return at;
+}
+
+// What drawing a listed record does to it, the same for a picture and for the screen: the changed
+// flag is cleared, and a gradient's length is set to the record's width, so that a clipped
+// gradient keeps its slope. Returns the flags as they were.
+inline uint16_t DrawRecordTake(uint8_t* record) {
+    const uint16_t flags = RecGet16(record, kRecFlags);
+    RecSet16(record, kRecFlags, flags & ~kDrawChanged);
+    if (RecGet16(record, kRecCode) == kDrawGradient) RecSet16(record, 17, RecGet16(record, kRecW));
+    return flags;
+}
+
+// A frame record split into its fill pieces (see above), in drawing order, each a complete fill
+// record at its own place; pieces left without area are not listed. The pieces carry the frame's
+// flags without the changed flag.
+struct DrawFramePiece {
+    std::array<uint8_t, kRecMaxLength> bytes{};
+    int64_t x = 0, y = 0, w = 0, h = 0;
+};
+struct DrawFramePieces {
+    std::array<DrawFramePiece, 6> pieces;
+    size_t count = 0;
+    const DrawFramePiece* begin() const { return pieces.data(); }
+    const DrawFramePiece* end() const { return pieces.data() + count; }
+};
+// `frame` holds a record of a frame code at least as long as the code needs; (x, y, w, h) is the
+// area it covers. Nothing for another code.
+DrawFramePieces DrawFrameSplit(const uint8_t* frame, int64_t x, int64_t y, int64_t w, int64_t h);
 
 // Appends records to a caller's buffer, bounds-checked: once a record does not fit (with room for
 // the end mark behind it) the writer stops and Ok() turns false. Every Add returns the record's

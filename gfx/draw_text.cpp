@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gfx/colour.h"
 #include "gfx/draw_internal.h"
 #include "gfx/draw_record.h"
 #include "gfx/resources.h"
@@ -29,8 +30,8 @@ void DrawTextGrid(const ClippedRecord& r, const DrawTarget& target) {
     uint16_t flags = r.flags;
     if (r.code == kDrawTextColours) {
         font = FontFrom(RecGet64(b, 27));
-        fg = ColourFromPacked(target.depth, RecGet32(b, 35));
-        bg = ColourFromPacked(target.depth, RecGet32(b, 39));
+        fg = ColourUnpack(target.depth, RecGet32(b, 35));
+        bg = ColourUnpack(target.depth, RecGet32(b, 39));
     } else {
         const uint8_t* palette;
         uint32_t fgIndex, bgIndex;

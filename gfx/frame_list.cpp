@@ -8,32 +8,39 @@ namespace dh {
 
 namespace {
 
-bool IsFrameCode(uint16_t code) {
-    return code >= kDrawFramePalette && code <= kDrawFrameAverageBorder;
-}
-
-// Whether the piece writes every pixel of its rectangle whatever lies under it.
-bool Opaque(const FramePiece& p, uint16_t code) {
+// Whether the piece writes every pixel of its rectangle whatever lies under it, at the depth the
+// frame is drawn at. Only plain copies without transparency qualify, and only where the family has
+// a routine for them at that depth: on an 8-bit screen a gradient or a true-colour picture draws
+// nothing, and must not hide what lies beneath it.
+bool Opaque(const FramePiece& p, uint16_t code, uint32_t depth) {
     const uint16_t flags = RecGet16(p.bytes.data(), kRecFlags);
     if ((flags & kDrawTransparent) != 0 || (flags >> 2 & 15) != 0) return false;
     const uint8_t* b = p.bytes.data();
     switch (code) {
         case kDrawFill:
-            return true;
+            return PixelFillExists(depth, 0);
         case kDrawFillPalette:
-            return RecGetPtr<const uint8_t>(b, 23) != nullptr;
+            // At 8 bits the index itself is written; above, the palette must be there to read.
+            return PixelFillExists(depth, 0) &&
+                   (depth == 8 || RecGetPtr<const uint8_t>(b, 23) != nullptr);
         case kDrawGradient:
-            return RecGet16(b, 17) != 0;
+            return RecGet16(b, 17) != 0 && PixelGradientExists(depth, 0);
         case kDrawImage: {
             ImageView image(RecGetPtr<uint8_t>(b, 17));
             if (!image || image.Width() == 0 || image.Height() == 0) return false;
-            const uint8_t depth = image.Depth();
-            return depth == 15 || depth == 16 || depth == 24 || depth == 32;
+            // Palette pictures are left out: one without a palette of its own may find none.
+            const uint8_t bits = image.Depth();
+            if (bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
+            return PixelMemberExists(depth, PixelOp::Copy, PixelFormatFromDepth(image.Depth()), 0,
+                                     false);
         }
         case kDrawPixels: {
             const uint16_t format = RecGet16(b, 25);
-            return RecGetPtr<const uint8_t>(b, 17) != nullptr &&
-                   (format == 14 || format == 15 || format == 23 || format == 31);
+            if (RecGetPtr<const uint8_t>(b, 17) == nullptr ||
+                (format != 14 && format != 15 && format != 23 && format != 31)) {
+                return false;
+            }
+            return PixelMemberExists(depth, PixelOp::Copy, PixelFormatFromField(format), 0, false);
         }
         default:
             return false;
@@ -117,7 +124,7 @@ void FrameList::StripsAdd(size_t from, const FrameRect& inner) {
 }
 
 void FrameList::InsertPiece(const FramePiece& piece, const FrameRect& rect, uint16_t code) {
-    const bool opaque = Opaque(piece, code);
+    const bool opaque = Opaque(piece, code, depth_);
     std::vector<Work>& work = work_;
     work.clear();
     work.push_back({rect, piece.sx, piece.sy, 0});
@@ -168,52 +175,10 @@ void FrameList::Insert(const uint8_t* record, int64_t x, int64_t y, int64_t w, i
     const uint16_t code = RecGet16(record, kRecCode);
     const uint32_t need = DrawRecordLength(code);
     if (need == 0 || need > kRecMaxLength || record[kRecLength] < need) return;
-    if (IsFrameCode(code)) {
+    if (DrawIsFrame(code)) {
         // A frame is its edge and interior fills, each inserted on its own, as drawing splits it.
-        const uint16_t flags = RecGet16(record, kRecFlags);
-        uint16_t fillCode;
-        uint32_t light, dark, interior, border = 0;
-        const uint8_t* palette = nullptr;
-        bool bordered;
-        if (code == kDrawFramePalette || code == kDrawFramePaletteBorder) {
-            fillCode = kDrawFillPalette;
-            palette = RecGetPtr<const uint8_t>(record, 19);
-            light = RecGet16(record, 27);
-            dark = RecGet16(record, 29);
-            interior = RecGet16(record, 31);
-            bordered = code == kDrawFramePaletteBorder;
-            if (bordered) border = RecGet16(record, 33);
-        } else {
-            fillCode = code <= kDrawFrameBorder ? kDrawFill : kDrawFillAverage;
-            light = RecGet32(record, 17);
-            dark = RecGet32(record, 21);
-            interior = RecGet32(record, 25);
-            bordered = code == kDrawFrameBorder || code == kDrawFrameAverageBorder;
-            if (bordered) border = RecGet32(record, 29);
-        }
-        const uint32_t fillLength = DrawRecordLength(fillCode);
-        auto fill = [&](int64_t px, int64_t py, int64_t pw, int64_t ph, uint32_t colour) {
-            if (pw <= 0 || ph <= 0) return;
-            std::array<uint8_t, kRecMaxLength> bytes{};
-            RecSet16(bytes.data(), kRecCode, fillCode);
-            RecSet16(bytes.data(), kRecFlags, flags);
-            bytes[kRecLength] = static_cast<uint8_t>(fillLength);
-            RecSet32(bytes.data(), 17, colour);
-            if (fillCode == kDrawFillPalette) RecSetPtr(bytes.data(), 23, palette);
-            Insert(bytes.data(), px, py, pw, ph, 0, 0, changed);
-        };
-        if (bordered) {
-            fill(x, y, w, h, border);
-            x += 1;
-            y += 1;
-            w -= 2;
-            h -= 2;
-        }
-        fill(x, y, w, 1, light);
-        fill(x, y + 1, 1, h - 2, light);
-        fill(x + 1, y + 1, w - 2, h - 2, interior);
-        fill(x + w - 1, y + 1, 1, h - 1, dark);
-        fill(x, y + h - 1, w - 1, 1, dark);
+        for (const DrawFramePiece& p : DrawFrameSplit(record, x, y, w, h))
+            Insert(p.bytes.data(), p.x, p.y, p.w, p.h, 0, 0, changed);
         return;
     }
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
@@ -222,7 +187,6 @@ void FrameList::Insert(const uint8_t* record, int64_t x, int64_t y, int64_t w, i
     FramePiece p;
     std::memcpy(p.bytes.data(), record, need);
     RecSet16(p.bytes.data(), kRecFlags, RecGet16(record, kRecFlags) & ~kDrawChanged);
-    if (code == kDrawGradient) RecSet16(p.bytes.data(), 17, static_cast<uint16_t>(w));
     p.length = record[kRecLength];
     p.copied = static_cast<uint8_t>(need);
     p.sx = sx + static_cast<uint32_t>(x0 - x);

@@ -21,8 +21,10 @@
 // screen after the update equals a full redraw of the list, whatever was skipped.
 //
 // A piece is opaque (drops what lies under it) only when it certainly writes every pixel of its
-// rectangle: plain fills, gradients, and copies of true-colour pictures, without transparency or
-// effect. Everything else keeps the stack below it; that costs drawing, never correctness.
+// rectangle at the list's depth: plain fills, gradients, and copies of true-colour pictures,
+// without transparency or effect, and each only where the pixel family has a routine for it at that
+// depth (an 8-bit screen has none for gradients and true colour, so there they hide nothing).
+// Everything else keeps the stack below it; that costs drawing, never correctness.
 #pragma once
 
 #include <array>
@@ -62,7 +64,8 @@ class FrameList {
   public:
     // Empties the list for a screen of this size and depth (the "grid"), keeping its storage.
     void Start(int width, int height, uint32_t depth);
-    // Inserts one record (at least its code's length; frames are split into fills first) at
+    // Inserts one record (at least its code's length, taken as DrawRecordTake leaves it; frames are
+    // split into fills first) at
     // (x, y, w, h) in screen coordinates with source offsets (sx, sy). The part outside the screen
     // is cut away as drawing would cut it.
     void Insert(const uint8_t* record, int64_t x, int64_t y, int64_t w, int64_t h, uint32_t sx,

@@ -113,6 +113,16 @@ bool PixelMemberExists(uint32_t depth, PixelOp op, int format, int mode, bool tr
     return (*table)[PixelMemberIndex(op, format, mode, transparent)] != &DrawNothing;
 }
 
+bool PixelFillExists(uint32_t depth, int mode) {
+    const PixelModeTable* table = PixelFillTableFor(depth);
+    return table != nullptr && mode >= 0 && mode < kPixelModes && (*table)[mode] != &DrawNothing;
+}
+
+bool PixelGradientExists(uint32_t depth, int mode) {
+    const PixelModeTable* table = PixelGradientTableFor(depth);
+    return table != nullptr && mode >= 0 && mode < kPixelModes && (*table)[mode] != &DrawNothing;
+}
+
 std::string PixelMemberName(uint32_t depth, PixelOp op, int format, int mode, bool transparent) {
     std::string name = kOpNames[static_cast<int>(op)];
     name += kFormatNames[format];

@@ -8,11 +8,14 @@
 // names spell the member when put together, so a stack trace reads
 // `Member<Copy, Rgb24, ToRgb32, Average, Transparent>`: CopyRgb24ToRgb32AverageTransparent.
 //
-// Every table is built at compile time from one list of options (kOps x kFormats x 10) and checked
-// for completeness with static_assert; a combination that has no meaning for a depth (an 8-bit
-// destination fed true colour, alpha with a mode other than blend, the silhouette without
-// transparency) is the member DrawNothing. The tables live in one unit per destination depth so
-// that the family compiles in parallel.
+// Every table is built at compile time from one list of options (kOps x kFormats x 10) and two
+// lists of rules written apart: the combinations that have a routine, and, each with its reason,
+// the ones that have none (an 8-bit destination fed true colour, alpha with a mode other than
+// blend, the silhouette without transparency), whose entry is the named DrawNothing. The fill and
+// gradient tables by effect mode are built the same way (an 8-bit destination has no gradient and
+// no mixed fills). A static_assert refuses a table in which an entry is named by neither list or by
+// both, so a new option cannot leave a hole that draws nothing unnoticed. The tables live in one
+// unit per destination depth so that the family compiles in parallel.
 //
 // Colour arithmetic is done in 8-bit channels: palette levels are multiplied by 4, 15/16-bit
 // sources and destinations are widened by shifting (no low bits filled in) and narrowed by
@@ -79,7 +82,19 @@ bool PixelMemberExists(uint32_t depth, PixelOp op, int format, int mode, bool tr
 // The member's name, e.g. "CopyRgb24ToRgb32AverageTransparent".
 std::string PixelMemberName(uint32_t depth, PixelOp op, int format, int mode, bool transparent);
 
+// The entry of every combination that has no routine.
 void DrawNothing(const PixelSpan&);
+
+// How the rules filled a table entry: a member of its own, the named DrawNothing, the routine of
+// its opaque sibling (add and subtract), or nothing at all / by both lists (a fault in the rules).
+enum class PixelEntryKind : uint8_t { Unset, Member, NoRoutine, Shared, Conflict };
+// True when there are `expected` entries and none is unset or in conflict.
+constexpr bool PixelKindsComplete(const PixelEntryKind* kinds, size_t count, size_t expected) {
+    for (size_t i = 0; i < count; ++i) {
+        if (kinds[i] == PixelEntryKind::Unset || kinds[i] == PixelEntryKind::Conflict) return false;
+    }
+    return count == expected;
+}
 
 // Routes every record through the slow reference instead of the family.
 void PixelReferenceForce(bool on);
@@ -89,6 +104,9 @@ bool PixelReferenceForced();
 using PixelModeTable = std::array<PixelRoutine, kPixelModes>;
 const PixelModeTable* PixelFillTableFor(uint32_t depth);
 const PixelModeTable* PixelGradientTableFor(uint32_t depth);
+// Whether a fill or a gradient of this mode draws anything at the depth.
+bool PixelFillExists(uint32_t depth, int mode);
+bool PixelGradientExists(uint32_t depth, int mode);
 
 const PixelTable& PixelTable8();
 const PixelTable& PixelTable15();

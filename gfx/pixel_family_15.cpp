@@ -5,6 +5,7 @@ namespace dh {
 
 namespace {
 static_assert(pixel::kTableComplete<pixel::ToRgb15>);
+static_assert(pixel::kModeTablesComplete<pixel::ToRgb15>);
 }  // namespace
 
 const PixelTable& PixelTable15() {

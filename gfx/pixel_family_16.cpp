@@ -5,6 +5,7 @@ namespace dh {
 
 namespace {
 static_assert(pixel::kTableComplete<pixel::ToRgb16>);
+static_assert(pixel::kModeTablesComplete<pixel::ToRgb16>);
 }  // namespace
 
 const PixelTable& PixelTable16() {

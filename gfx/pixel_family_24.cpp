@@ -5,6 +5,7 @@ namespace dh {
 
 namespace {
 static_assert(pixel::kTableComplete<pixel::ToRgb24>);
+static_assert(pixel::kModeTablesComplete<pixel::ToRgb24>);
 }  // namespace
 
 const PixelTable& PixelTable24() {

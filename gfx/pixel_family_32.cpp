@@ -5,6 +5,7 @@ namespace dh {
 
 namespace {
 static_assert(pixel::kTableComplete<pixel::ToRgb32>);
+static_assert(pixel::kModeTablesComplete<pixel::ToRgb32>);
 }  // namespace
 
 const PixelTable& PixelTable32() {

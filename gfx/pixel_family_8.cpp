@@ -5,6 +5,7 @@ namespace dh {
 
 namespace {
 static_assert(pixel::kTableComplete<pixel::ToPal8>);
+static_assert(pixel::kModeTablesComplete<pixel::ToPal8>);
 }  // namespace
 
 const PixelTable& PixelTable8() {

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "gfx/pixel_family.h"
+#include "gfx/pixel_format.h"
 #include "gfx/pixel_simd.h"
 
 #if defined(__SSE2__)
@@ -15,22 +16,6 @@
 #endif
 
 namespace dh::pixel {
-
-inline uint32_t Load32(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
-}
-inline void Store32(uint8_t* p, uint32_t v) {
-    std::memcpy(p, &v, 4);
-}
-inline uint16_t Load16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-inline void Store16(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
 
 // What a source format yields for one pixel: the colour as 0x00RRGGBB (plus the fourth byte for
 // 32-bit sources), the value the transparency test looks at, and the alpha level.
@@ -143,54 +128,7 @@ struct Rgb48 {
     }
 };
 
-// ---- destinations ----
-struct ToPal8 {
-    static constexpr int kDepth = 8, kBytes = 1;
-    static uint32_t Load(const uint8_t* d) { return d[0]; }
-    static void Store(uint8_t* d, uint32_t v) { d[0] = static_cast<uint8_t>(v); }
-    static uint32_t Pack(uint32_t c) { return c; }
-    static uint32_t Unpack(uint32_t v) { return v; }
-};
-struct ToRgb15 {
-    static constexpr int kDepth = 15, kBytes = 2;
-    static uint32_t Pack(uint32_t c) {
-        return (c >> 19 & 31) << 10 | (c >> 11 & 31) << 5 | (c >> 3 & 31);
-    }
-    static uint32_t Unpack(uint32_t v) {
-        return (v >> 10 & 31) << 19 | (v >> 5 & 31) << 11 | (v & 31) << 3;
-    }
-    static uint32_t Load(const uint8_t* d) { return Unpack(Load16(d)); }
-    static void Store(uint8_t* d, uint32_t c) { Store16(d, Pack(c)); }
-};
-struct ToRgb16 {
-    static constexpr int kDepth = 16, kBytes = 2;
-    static uint32_t Pack(uint32_t c) {
-        return (c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31);
-    }
-    static uint32_t Unpack(uint32_t v) {
-        return (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
-    }
-    static uint32_t Load(const uint8_t* d) { return Unpack(Load16(d)); }
-    static void Store(uint8_t* d, uint32_t c) { Store16(d, Pack(c)); }
-};
-struct ToRgb24 {
-    static constexpr int kDepth = 24, kBytes = 3;
-    static uint32_t Pack(uint32_t c) { return c & 0xFFFFFF; }
-    static uint32_t Unpack(uint32_t v) { return v & 0xFFFFFF; }
-    static uint32_t Load(const uint8_t* d) { return d[0] | d[1] << 8 | d[2] << 16; }
-    static void Store(uint8_t* d, uint32_t c) {
-        d[0] = static_cast<uint8_t>(c);
-        d[1] = static_cast<uint8_t>(c >> 8);
-        d[2] = static_cast<uint8_t>(c >> 16);
-    }
-};
-struct ToRgb32 {
-    static constexpr int kDepth = 32, kBytes = 4;
-    static uint32_t Pack(uint32_t c) { return c; }
-    static uint32_t Unpack(uint32_t v) { return v & 0xFFFFFF; }
-    static uint32_t Load(const uint8_t* d) { return Load32(d); }
-    static void Store(uint8_t* d, uint32_t c) { Store32(d, c); }
-};
+// ---- destinations: the tags of pixel_format.h ----
 
 // ---- effect modes and transparency ----
 struct Plain {
@@ -241,7 +179,10 @@ inline uint32_t SubtractColour(uint32_t s, uint32_t d) {
     return out;
 }
 
-// Whether a combination draws anything at a destination depth.
+// The two rule lists a table is built from. MemberExists names the combinations that have a
+// routine; NoRoutine names, each for its own reason, the ones that have none. They are written
+// apart on purpose: a combination that neither names is an unset entry, and one that both name is
+// a conflict, and the completeness check below refuses a table with either.
 template <class Op, class Src, class Dst, class Mode, class T>
 constexpr bool MemberExists() {
     if constexpr (Dst::kDepth == 8) {
@@ -254,6 +195,27 @@ constexpr bool MemberExists() {
     } else {
         return true;
     }
+}
+
+template <class Op, class Src, class Dst, class Mode, class T>
+constexpr bool NoRoutine() {
+    constexpr bool kEightBit = Dst::kDepth == 8;
+    // Palette indices are copied as they are: an 8-bit destination has no image variants, ...
+    constexpr bool kVariantOnIndices =
+        kEightBit && Op::kOp != PixelOp::Copy && Op::kOp != PixelOp::Scaled;
+    // ... takes no true colour (it would have to be matched to the palette), ...
+    constexpr bool kTrueColourOnIndices = kEightBit && !Src::kPalette;
+    // ... no packed indices of 1 to 3 bits, ...
+    constexpr bool kNarrowIndices = kEightBit && Src::kPalette && Src::kBits < 4;
+    // ... and cannot mix indices with effect modes.
+    constexpr bool kEffectOnIndices = kEightBit && Mode::kMode != 0;
+    // The silhouette always skips black: without transparency it has no meaning.
+    constexpr bool kOpaqueSilhouette = !kEightBit && Op::kOp == PixelOp::Silhouette && !T::kOn;
+    // A picture with its own alpha is copied or blended by it, never averaged, added or subtracted.
+    constexpr bool kAlphaOtherThanBlend =
+        !kEightBit && Src::kAlpha && Mode::kMode != 0 && Mode::kMode != 2;
+    return kVariantOnIndices || kTrueColourOnIndices || kNarrowIndices || kEffectOnIndices ||
+           kOpaqueSilhouette || kAlphaOtherThanBlend;
 }
 
 template <class Op, class Src, class Dst, class Mode>
@@ -300,6 +262,9 @@ inline bool Visible(const SourcePixel& p) {
 
 // Fast loops for the copies that carry most of every frame.
 inline void RowCopy24To32(uint8_t* d, const uint8_t* s, int n) {
+#if defined(DECKHAVEN_PIXEL_SSSE3)
+    if (simd::HasSsse3()) n = simd::RowWiden24Ssse3(d, s, n);
+#endif
 #if defined(__SSE2__)
     n = simd::RowBlocks<8, 3, 4>(d, s, n, simd::Widen8Pixels);
 #endif
@@ -552,11 +517,10 @@ void Member(const PixelSpan& s) {
 template <class Dst, class Mode>
 void FillMember(const PixelSpan& s) {
     if constexpr (Dst::kDepth == 8) {
-        if constexpr (Mode::kMode == 0) {
-            for (int y = 0; y < s.height; ++y) {
-                std::memset(s.dst + y * s.dstStride, static_cast<int>(s.parameter & 255),
-                            static_cast<size_t>(s.width));
-            }
+        static_assert(Mode::kMode == 0, "indices are only filled plainly");
+        for (int y = 0; y < s.height; ++y) {
+            std::memset(s.dst + y * s.dstStride, static_cast<int>(s.parameter & 255),
+                        static_cast<size_t>(s.width));
         }
     } else if constexpr (Mode::kMode == 0 && Dst::kDepth == 32) {
         if (s.dstStride == 4 * static_cast<ptrdiff_t>(s.width)) {
@@ -595,7 +559,8 @@ inline uint32_t GradientChannel(uint32_t start, int32_t step, int64_t k) {
 
 template <class Dst, class Mode>
 void GradientMember(const PixelSpan& s) {
-    if constexpr (Dst::kDepth != 8) {
+    static_assert(Dst::kDepth != 8, "a gradient has no palette index to step");
+    {
         const uint32_t b0 = s.gradientStart & 255, g0 = s.gradientStart >> 8 & 255,
                        r0 = s.gradientStart >> 16 & 255;
         for (int y = 0; y < s.height; ++y) {
@@ -623,13 +588,20 @@ static_assert(std::tuple_size_v<Formats> == kPixelFormats);
 static_assert(std::tuple_size_v<Modes> == kPixelModes);
 static_assert(std::is_same_v<std::tuple_element_t<kPixelFormatArgb32, Formats>, Argb32>);
 
-// How a table entry was filled; the completeness check reads these, since the addresses of
-// template functions cannot be compared in a constant expression.
-enum class EntryKind : uint8_t { Unset, Member, Nothing, Shared };
+// How a table entry was filled (PixelEntryKind); the completeness check reads these, since the
+// addresses of template functions cannot be compared in a constant expression.
 struct Entry {
     PixelRoutine routine;
-    EntryKind kind;
+    PixelEntryKind kind;
 };
+
+template <bool Exists, bool Absent>
+constexpr PixelEntryKind KindOf() {
+    if constexpr (Exists && Absent) return PixelEntryKind::Conflict;
+    if constexpr (Exists) return PixelEntryKind::Member;
+    if constexpr (Absent) return PixelEntryKind::NoRoutine;
+    return PixelEntryKind::Unset;
+}
 
 template <class Dst, size_t I>
 constexpr Entry EntryAt() {
@@ -640,13 +612,17 @@ constexpr Entry EntryAt() {
     using M = std::tuple_element_t<mode, Modes>;
     using T = std::tuple_element_t<t, Transparencies>;
     static_assert(static_cast<size_t>(PixelMemberIndex(O::kOp, format, M::kMode, T::kOn)) == I);
+    constexpr PixelEntryKind kind =
+        KindOf<MemberExists<O, S, Dst, M, T>(), NoRoutine<O, S, Dst, M, T>()>();
     if constexpr (mode >= 3 && t == 1 && O::kOp != PixelOp::Silhouette) {
         // Adding and subtracting black changes nothing: one routine serves both settings.
-        return {EntryAt<Dst, I - 1>().routine, EntryKind::Shared};
-    } else if constexpr (!MemberExists<O, S, Dst, M, T>()) {
-        return {&DrawNothing, EntryKind::Nothing};
+        return {EntryAt<Dst, I - 1>().routine, PixelEntryKind::Shared};
+    } else if constexpr (kind == PixelEntryKind::Member) {
+        return {&Member<O, S, Dst, M, T>, kind};
+    } else if constexpr (kind == PixelEntryKind::NoRoutine) {
+        return {&DrawNothing, kind};
     } else {
-        return {&Member<O, S, Dst, M, T>, EntryKind::Member};
+        return {nullptr, kind};
     }
 }
 
@@ -657,13 +633,11 @@ constexpr PixelTable TableBuild(std::index_sequence<I...>) {
 
 template <class Dst, size_t... I>
 constexpr bool TableComplete(std::index_sequence<I...>) {
-    constexpr EntryKind kinds[] = {EntryAt<Dst, I>().kind...};
+    constexpr PixelEntryKind kinds[] = {EntryAt<Dst, I>().kind...};
     size_t members = 0;
-    for (EntryKind k : kinds) {
-        if (k == EntryKind::Unset) return false;
-        if (k == EntryKind::Member) ++members;
-    }
-    return sizeof...(I) == kPixelMembersPerDepth && members > 0;
+    for (PixelEntryKind k : kinds)
+        members += k == PixelEntryKind::Member ? 1 : 0;
+    return PixelKindsComplete(kinds, sizeof...(I), kPixelMembersPerDepth) && members > 0;
 }
 
 template <class Dst>
@@ -672,13 +646,63 @@ template <class Dst>
 constexpr bool kTableComplete =
     TableComplete<Dst>(std::make_index_sequence<kPixelMembersPerDepth>());
 
+// Fills and gradients by effect mode, from rules of the same two kinds. Palette indices are only
+// filled plainly; a gradient steps colours, which an 8-bit destination has none of.
+template <class Dst, class Mode>
+constexpr bool FillExists() {
+    return Dst::kDepth != 8 || Mode::kMode == 0;
+}
+template <class Dst, class Mode>
+constexpr bool FillNoRoutine() {
+    return Dst::kDepth == 8 && Mode::kMode != 0;
+}
+template <class Dst, class Mode>
+constexpr bool GradientExists() {
+    return Dst::kDepth != 8;
+}
+template <class Dst, class Mode>
+constexpr bool GradientNoRoutine() {
+    return Dst::kDepth == 8;
+}
+
+template <class Dst, size_t M, bool Gradient>
+constexpr Entry ModeEntryAt() {
+    using Mode = std::tuple_element_t<M, Modes>;
+    constexpr PixelEntryKind kind =
+        Gradient ? KindOf<GradientExists<Dst, Mode>(), GradientNoRoutine<Dst, Mode>()>()
+                 : KindOf<FillExists<Dst, Mode>(), FillNoRoutine<Dst, Mode>()>();
+    if constexpr (kind == PixelEntryKind::Member) {
+        if constexpr (Gradient) {
+            return {&GradientMember<Dst, Mode>, kind};
+        } else {
+            return {&FillMember<Dst, Mode>, kind};
+        }
+    } else if constexpr (kind == PixelEntryKind::NoRoutine) {
+        return {&DrawNothing, kind};
+    } else {
+        return {nullptr, kind};
+    }
+}
+
+template <class Dst, bool Gradient, size_t... M>
+constexpr PixelModeTable ModeTableBuild(std::index_sequence<M...>) {
+    return PixelModeTable{{ModeEntryAt<Dst, M, Gradient>().routine...}};
+}
+template <class Dst, bool Gradient, size_t... M>
+constexpr bool ModeTableComplete(std::index_sequence<M...>) {
+    constexpr PixelEntryKind kinds[] = {ModeEntryAt<Dst, M, Gradient>().kind...};
+    return PixelKindsComplete(kinds, sizeof...(M), kPixelModes);
+}
+
 template <class Dst>
-constexpr PixelModeTable kFillTable = {&FillMember<Dst, Plain>, &FillMember<Dst, Average>,
-                                       &FillMember<Dst, Blend>, &FillMember<Dst, Add>,
-                                       &FillMember<Dst, Subtract>};
+constexpr PixelModeTable kFillTable =
+    ModeTableBuild<Dst, false>(std::make_index_sequence<kPixelModes>());
 template <class Dst>
-constexpr PixelModeTable kGradientTable = {
-    &GradientMember<Dst, Plain>, &GradientMember<Dst, Average>, &GradientMember<Dst, Blend>,
-    &GradientMember<Dst, Add>, &GradientMember<Dst, Subtract>};
+constexpr PixelModeTable kGradientTable =
+    ModeTableBuild<Dst, true>(std::make_index_sequence<kPixelModes>());
+template <class Dst>
+constexpr bool kModeTablesComplete =
+    ModeTableComplete<Dst, false>(std::make_index_sequence<kPixelModes>()) &&
+    ModeTableComplete<Dst, true>(std::make_index_sequence<kPixelModes>());
 
 }  // namespace dh::pixel

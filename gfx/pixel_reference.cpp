@@ -3,6 +3,7 @@
 // family's template, so that a slip in one shows up as a difference from the other.
 #include <algorithm>
 
+#include "gfx/colour.h"
 #include "gfx/draw_internal.h"
 
 namespace dh {
@@ -130,10 +131,6 @@ void WriteDest(uint32_t depth, uint8_t* d, const Colour& c) {
     }
 }
 
-int BytesPerPixel(uint32_t depth) {
-    return depth == 8 ? 1 : depth == 32 ? 4 : depth == 24 ? 3 : 2;
-}
-
 Colour Combine(int mode, Colour s, const Colour& d, int level) {
     Colour out;
     const int ws = level % 256, wd = (256 - level) % 256;
@@ -184,7 +181,7 @@ void PixelReference(uint32_t depth, PixelOp op, int format, int mode, bool trans
     // nothing for modes 3 and 4; the silhouette is the exception, it always skips black.
     if (mode >= 3 && op != PixelOp::Silhouette) transparent = false;
     if (!Exists(depth, op, format, mode, transparent)) return;
-    const int bpp = BytesPerPixel(depth);
+    const int bpp = static_cast<int>(PixelBytes(depth));
     for (int y = 0; y < span.height; ++y) {
         const uint8_t* row;
         if (op == PixelOp::Scaled) {
@@ -253,7 +250,7 @@ void PixelReference(uint32_t depth, PixelOp op, int format, int mode, bool trans
 }
 
 void PixelReferenceFill(uint32_t depth, int mode, const PixelSpan& span) {
-    const int bpp = BytesPerPixel(depth);
+    const int bpp = static_cast<int>(PixelBytes(depth));
     const uint32_t p = span.parameter;
     for (int y = 0; y < span.height; ++y) {
         for (int x = 0; x < span.width; ++x) {
@@ -271,7 +268,7 @@ void PixelReferenceFill(uint32_t depth, int mode, const PixelSpan& span) {
 
 void PixelReferenceGradient(uint32_t depth, int mode, const PixelSpan& span) {
     if (depth == 8) return;
-    const int bpp = BytesPerPixel(depth);
+    const int bpp = static_cast<int>(PixelBytes(depth));
     const int start[3] = {static_cast<int>(span.gradientStart & 255),
                           static_cast<int>(span.gradientStart >> 8 & 255),
                           static_cast<int>(span.gradientStart >> 16 & 255)};

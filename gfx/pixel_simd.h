@@ -16,6 +16,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+#include <tmmintrin.h>
+#define DECKHAVEN_PIXEL_SSSE3 1
+#endif
 
 namespace dh::pixel::simd {
 
@@ -193,6 +197,39 @@ inline void RowTransparent24(uint8_t* d, const uint8_t* s, int n) {
         if ((s[0] | s[1] | s[2]) != 0) std::memcpy(d, s, 3);
     }
 }
+
+#if defined(DECKHAVEN_PIXEL_SSSE3)
+// Whether the processor has SSSE3's byte shuffle, asked once. The library is built for the plain
+// x86-64 instruction set; the widening copy that carries most of a 32-bit frame takes the shuffle
+// where it exists, which makes it as fast as a plain copy of the widened bytes.
+inline bool HasSsse3() {
+    static const bool has = __builtin_cpu_supports("ssse3");
+    return has;
+}
+
+// 16 pixels of a 24-bit row widened to 32 bits (fourth byte 0): four loads of 16 bytes, each
+// holding 4 pixels in its first 12 bytes (the last load is taken 4 bytes early, so that nothing
+// past the 48 bytes of the block is read, and shifted back), each spread to 4 words by one shuffle.
+__attribute__((target("ssse3"))) inline void Widen16PixelsSsse3(uint8_t* d, const uint8_t* s) {
+    const __m128i spread =
+        _mm_setr_epi8(0, 1, 2, -128, 3, 4, 5, -128, 6, 7, 8, -128, 9, 10, 11, -128);
+    StoreU(d, _mm_shuffle_epi8(LoadU(s), spread));
+    StoreU(d + 16, _mm_shuffle_epi8(LoadU(s + 12), spread));
+    StoreU(d + 32, _mm_shuffle_epi8(LoadU(s + 24), spread));
+    StoreU(d + 48, _mm_shuffle_epi8(_mm_srli_si128(LoadU(s + 32), 4), spread));
+}
+
+// A row of 24-bit pixels widened to 32 bits in blocks of 16, the last one overlapping the one
+// before; returns the pixels left (only rows shorter than a block).
+__attribute__((target("ssse3"))) inline int RowWiden24Ssse3(uint8_t* d, const uint8_t* s, int n) {
+    if (n < 16) return n;
+    int x = 0;
+    for (; x + 16 <= n; x += 16)
+        Widen16PixelsSsse3(d + 4 * x, s + 3 * x);
+    if (x < n) Widen16PixelsSsse3(d + 4 * (n - 16), s + 3 * (n - 16));
+    return 0;
+}
+#endif
 
 // Copies a row of n bytes. The rows of a frame's pieces are mostly short (the gaps between cards
 // and buttons are a few dozen bytes wide), and for those the call into the C library and its

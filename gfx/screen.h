@@ -1,31 +1,20 @@
-// The display and the screen update.
+// The display and the screen update: the public face of the window layer.
 //
 // The screen is retained. Nobody paints it directly: windows (window_object.h) hold draw lists,
-// and ScreenUpdate, called once per frame, rebuilds one frame list from every registered window,
-// compares it with the previous frame's list and redraws only the groups that differ, straight
-// into the locked screen surface (frame_list.h explains the partition and the comparison). Then
-// the mouse cursor is drawn over it: the area the cursor covered last frame is repainted from the
-// frame list itself when the cursor moved or changed, so no screen pixels are ever saved.
+// and ScreenUpdate, called once per frame, rebuilds one frame from every registered window,
+// compares it with the previous frame and redraws only what differs, then draws the mouse cursor
+// over it. The rule everything keeps: after every update, each screen pixel equals a full redraw
+// of the frame onto a black screen, with the cursor on top.
 //
-// When nothing a frame is made from has changed (the registry, each window's fields, title, hot
-// zones and records, byte for byte), the previous frame list stands as it is: an idle frame costs
-// one comparison of those bytes and the cursor.
-//
-// Input reaches the windows during the update: each learns where the pointer is and which of its
-// hot zones it is over, the topmost window under the pointer chooses the pointer's shape, and a
-// left press makes that window the active one. The owners' callbacks for hot-zone clicks and
-// hover changes run only after the frame is shown and the surface unlocked, so a callback may
-// update the screen itself (a modal dialog does) without nesting inside a drawing frame.
-//
-// On an 8-bit screen the platform gets the standard palette with the mode and whenever the
-// palette in use changes.
-//
-// The rule everything here keeps: after every update, each screen pixel equals a full redraw of
-// the frame list onto a black screen, with the cursor drawn on top.
-//
-// The registry holds up to 256 windows in three consecutive groups. ScreenObjectAdd puts a window
-// at the end of the middle group, ScreenObjectAppend at the very end; the game's main window is
-// registered by the first update.
+// The work is split by concern, each unit with its own account of how it works:
+//   display_mode.cpp     VideoModeSet, the display descriptor, the 8-bit screen's palette
+//   window_registry.cpp  the registered windows in three groups, in drawing order
+//   pointer_routing.cpp  the pointer's effects on the windows, hot zones, the owners' callbacks
+//                        (after the frame is shown) and the seam for a pointer tracker (menus)
+//   frame_compile.cpp    the windows into one frame: title bars and their theme, backgrounds,
+//                        records, hot zone pictures; and the bytes that tell a frame unchanged
+//   screen_update.cpp    ScreenUpdate: change detection, drawing what differs, the cursor
+//   screenshot.cpp       the screen as a BMP file
 //
 // The platform side (mode, lock, restore, unlock, one message) comes through ScreenPlatform, which
 // is the platform's own display binding unless a test installs another.
@@ -38,6 +27,7 @@
 
 #include "gfx/window_object.h"
 #include "platform/display.h"
+#include "platform/mouse.h"
 
 namespace dh {
 
@@ -78,6 +68,18 @@ bool ScreenObjectAppend(WindowObject* window);
 bool ScreenObjectRemove(WindowObject* window);
 // The registered windows in drawing order.
 std::vector<WindowObject*> ScreenObjects();
+// Whoever must own the pointer for a while (a menu being tracked) implements this and installs
+// itself with ScreenPointerTrackerSet. Each update hands it the pointer (after the arrow has been
+// chosen for the frame, before any window sees the pointer); when it returns true it has taken the
+// pointer, and no window hears of the pointer in that frame: no position, no buttons, no hot-zone
+// events. Null removes the tracker.
+class PointerTracker {
+  public:
+    virtual ~PointerTracker() = default;
+    virtual bool PointerTrack(const MouseState& mouse) = 0;
+};
+void ScreenPointerTrackerSet(PointerTracker* tracker);
+
 // The window the last left press landed in (the topmost one whose client area holds the pointer);
 // null before any press, or once that window is removed.
 WindowObject* ScreenActiveWindow();

@@ -7,6 +7,11 @@
 // the client area, the buttons at their last change, an event byte, and which hot zone (a button
 // area of the owner's) the pointer is over.
 //
+// The owner hears of hot-zone clicks and hover changes through its callback, which gets back the
+// context the owner stored beside it (the address of the owner's own state, typically), so a
+// button, menu or dialog reaches what it acts on without any file-scope variable.
+// WindowCallbackBind stores a member function of an owner object as the callback.
+//
 // The object is a plain record of the fields the game and the screen update use; the windowing
 // layer's many further fields (dragging, themes, fades) are not part of this program.
 #pragma once
@@ -41,7 +46,9 @@ inline constexpr uint32_t kWindowEventZoneHover = 19;
 inline constexpr uint8_t kWindowNoGroup = 255;
 
 struct WindowObject;
-using WindowCallback = void (*)(WindowObject& window, uint32_t event);
+// Called with the window, the event (kWindowEventZoneClick, kWindowEventZoneHover) and the
+// window's callbackContext.
+using WindowCallback = void (*)(WindowObject& window, uint32_t event, uintptr_t context);
 
 struct WindowObject {
     std::array<char, 4> magic = kWindowMagic;
@@ -65,6 +72,7 @@ struct WindowObject {
     uint8_t depthLess1 = 0;
     // Called at the end of the frame in which the event happened, after the screen is shown.
     WindowCallback callback = nullptr;
+    uintptr_t callbackContext = 0;  // handed back to the callback on every call
     uint8_t group = kWindowNoGroup;
     uint16_t owner = 0;
     uint8_t state = 0;
@@ -82,6 +90,16 @@ struct WindowObject {
     // The title as the title bar's text record reads it (0-terminated).
     std::array<uint8_t, 132> titleText{};
 };
+
+// Makes `Method` of `owner` the window's callback: it is called as owner.Method(window, event).
+// The owner must outlive the window's registration.
+template <auto Method, class Owner>
+void WindowCallbackBind(WindowObject& window, Owner& owner) {
+    window.callback = [](WindowObject& w, uint32_t event, uintptr_t context) {
+        (reinterpret_cast<Owner*>(context)->*Method)(w, event);
+    };
+    window.callbackContext = reinterpret_cast<uintptr_t>(&owner);
+}
 
 // A cleared window of this size, centred on the current screen; null when memory runs out or a
 // size is 0.

@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "gfx/colour.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/pixel_family.h"
@@ -271,6 +272,48 @@ TEST(DrawList, EdgeCases) {
          [](ImageView d) {
              EXPECT_EQ(PixelAt(d, 0, 0), 9u);
              EXPECT_EQ(PixelAt(d, 1, 0), 3u);
+         }},
+        {"palette frames at their least length (33 and 35 bytes with 8-byte addresses)",
+         [](DrawListWriter& w, std::vector<Image>& keep) {
+             keep.push_back(ImageCreate(1, 1, 8, kImageCreatePalette));  // only for its palette
+             uint8_t* pal = keep.back().Palette();
+             for (int i = 1; i <= 4; ++i)
+                 pal[3 * i + 1] = static_cast<uint8_t>(i);  // green 4 x i
+             const uint8_t* plain = w.FramePalette(kDrawFramePalette, 0, 0, 3, 3, pal, 1, 2, 3);
+             const uint8_t* bordered =
+                 w.FramePalette(kDrawFramePaletteBorder, 3, 0, 5, 5, pal, 1, 2, 3, 4);
+             ASSERT_NE(plain, nullptr);
+             ASSERT_NE(bordered, nullptr);
+             EXPECT_EQ(plain[kRecLength], 33);
+             EXPECT_EQ(bordered[kRecLength], 35);
+         },
+         32, 8, 5, 0,
+         [](ImageView d) {
+             EXPECT_EQ(PixelAt(d, 0, 0), 0x000400u);  // light
+             EXPECT_EQ(PixelAt(d, 1, 1), 0x000C00u);  // interior
+             EXPECT_EQ(PixelAt(d, 2, 2), 0x000800u);  // dark
+             EXPECT_EQ(PixelAt(d, 3, 0), 0x001000u);  // border
+             EXPECT_EQ(PixelAt(d, 5, 2), 0x000C00u);
+         }},
+        {"an averaged fill at 16 bits takes its colour packed: red averages to half red",
+         [](DrawListWriter& w, std::vector<Image>&) {
+             w.FillAverage(0, 0, 1, 1, ColourPack(16, 0xFF0000));
+             w.FillAverage(1, 0, 1, 1, ColourPack(16, 0xFFFFFF));
+         },
+         16, 2, 1, 0,
+         [](ImageView d) {
+             EXPECT_EQ(PixelAt(d, 0, 0), 0x7800u);  // red 31 + 0, halved: 15
+             EXPECT_EQ(PixelAt(d, 1, 0), 0x7BEFu);
+         }},
+        {"an averaged fill at 15 bits takes its colour packed: red averages to half red",
+         [](DrawListWriter& w, std::vector<Image>&) {
+             w.FillAverage(0, 0, 1, 1, ColourPack(15, 0xFF0000));
+             w.FillAverage(1, 0, 1, 1, ColourPack(15, 0xFFFFFF));
+         },
+         15, 2, 1, 0,
+         [](ImageView d) {
+             EXPECT_EQ(PixelAt(d, 0, 0), 0x3C00u);
+             EXPECT_EQ(PixelAt(d, 1, 0), 0x3DEFu);
          }},
         {"scaled records stop at the target size",
          [](DrawListWriter& w, std::vector<Image>& keep) {

@@ -180,6 +180,38 @@ TEST(PixelFamily, MembersWithoutMeaningDrawNothing) {
     EXPECT_EQ(PixelTableFor(12), nullptr);
 }
 
+// Fills and gradients that mean nothing at a depth are the named DrawNothing entry, not a routine
+// that happens to draw nothing; every other entry of every table is a routine.
+TEST(PixelFamily, FillAndGradientTablesNameTheirEmptyEntries) {
+    for (uint32_t depth : kDepths) {
+        for (int mode = 0; mode < kPixelModes; ++mode) {
+            SCOPED_TRACE("depth " + std::to_string(depth) + " mode " + std::to_string(mode));
+            const bool fill = depth != 8 || mode == 0, gradient = depth != 8;
+            EXPECT_EQ(PixelFillExists(depth, mode), fill);
+            EXPECT_EQ(PixelGradientExists(depth, mode), gradient);
+            EXPECT_NE((*PixelFillTableFor(depth))[mode], nullptr);
+            EXPECT_NE((*PixelGradientTableFor(depth))[mode], nullptr);
+        }
+        for (PixelRoutine routine : *PixelTableFor(depth))
+            EXPECT_NE(routine, nullptr);
+    }
+}
+
+// The completeness check the tables are built under refuses a table with a hole or an entry that
+// both rule lists claim.
+TEST(PixelFamily, CompletenessCheckRefusesUnsetAndConflictingEntries) {
+    using K = PixelEntryKind;
+    constexpr K complete[] = {K::Member, K::NoRoutine, K::Shared, K::Member};
+    constexpr K unset[] = {K::Member, K::Unset, K::Shared, K::Member};
+    constexpr K conflict[] = {K::Member, K::NoRoutine, K::Conflict, K::Member};
+    static_assert(PixelKindsComplete(complete, 4, 4));
+    static_assert(!PixelKindsComplete(unset, 4, 4));
+    static_assert(!PixelKindsComplete(conflict, 4, 4));
+    static_assert(!PixelKindsComplete(complete, 4, 5));  // an entry missing at the end
+    EXPECT_TRUE(PixelKindsComplete(complete, 4, 4));
+    EXPECT_FALSE(PixelKindsComplete(unset, 4, 4));
+}
+
 }  // namespace
 }  // namespace dh
 

@@ -21,11 +21,15 @@
 namespace dh {
 namespace {
 
-std::vector<WindowObject*> g_calls;
-std::vector<uint32_t> g_events;
-void Record(WindowObject& w, uint32_t event) {
-    g_calls.push_back(&w);
-    g_events.push_back(event);
+// What the callbacks hear, reached through the context stored beside each callback.
+struct Heard {
+    std::vector<WindowObject*> calls;
+    std::vector<uint32_t> events;
+};
+void Record(WindowObject& w, uint32_t event, uintptr_t context) {
+    Heard& heard = *reinterpret_cast<Heard*>(context);
+    heard.calls.push_back(&w);
+    heard.events.push_back(event);
 }
 
 class HeadlessScreen : public ::testing::Test {
@@ -36,8 +40,6 @@ class HeadlessScreen : public ::testing::Test {
         CursorsUnload();
         ScreenReset();
         ASSERT_TRUE(MainWindowCreate({}));
-        g_calls.clear();
-        g_events.clear();
     }
     void TearDown() override {
         ScreenReset();
@@ -55,7 +57,9 @@ TEST_F(HeadlessScreen, PointerEventsAndHotZones) {
     w.y = 50;
     w.width = 100;
     w.height = 60;
+    Heard heard;
     w.callback = Record;
+    w.callbackContext = reinterpret_cast<uintptr_t>(&heard);
     std::vector<uint8_t> zones(4 + kHotZoneEntryLength);
     RecSet32(zones.data(), 0, 1);
     RecSet32(zones.data(), 4, kHotZoneEntryLength);
@@ -78,13 +82,13 @@ TEST_F(HeadlessScreen, PointerEventsAndHotZones) {
     EXPECT_EQ(w.events & (kWindowEventMoved | kWindowEventInside),
               kWindowEventMoved | kWindowEventInside);
     EXPECT_EQ(w.hoveredZone, 1u);
-    EXPECT_EQ(g_events, (std::vector<uint32_t>{kWindowEventZoneHover}));
+    EXPECT_EQ(heard.events, (std::vector<uint32_t>{kWindowEventZoneHover}));
 
     HeadlessPointerSet(120, 65, kMouseButtonLeft);
     ScreenUpdate();
     EXPECT_EQ(w.buttons, kMouseButtonLeft);
     EXPECT_NE(w.events & kWindowEventButtons, 0);
-    EXPECT_EQ(g_events, (std::vector<uint32_t>{kWindowEventZoneHover, kWindowEventZoneClick}));
+    EXPECT_EQ(heard.events, (std::vector<uint32_t>{kWindowEventZoneHover, kWindowEventZoneClick}));
 
     HeadlessPointerSet(10, 10, 0);
     ScreenUpdate();
@@ -93,20 +97,20 @@ TEST_F(HeadlessScreen, PointerEventsAndHotZones) {
     EXPECT_NE(m.flags & kMouseFlagOwned, 0);
 }
 
-// What the callbacks of the hot-zone test below see and do when they are called.
-struct CallbackScript {
+// The owner of both windows of the hot-zone test below: what its callbacks see and do, bound as
+// a member function, as the game binds its own.
+struct Script {
+    Heard heard;
     std::vector<uint32_t> presentsSeen;
     WindowObject* removeOnCall = nullptr;
     bool updateOnCall = false;
+    void Event(WindowObject& w, uint32_t event) {
+        Record(w, event, reinterpret_cast<uintptr_t>(&heard));
+        presentsSeen.push_back(HeadlessFrameLast().presents);
+        if (removeOnCall != nullptr) ScreenObjectRemove(std::exchange(removeOnCall, nullptr));
+        if (std::exchange(updateOnCall, false)) ScreenUpdate();
+    }
 };
-CallbackScript g_script;
-void Scripted(WindowObject& w, uint32_t event) {
-    Record(w, event);
-    g_script.presentsSeen.push_back(HeadlessFrameLast().presents);
-    if (g_script.removeOnCall != nullptr)
-        ScreenObjectRemove(std::exchange(g_script.removeOnCall, nullptr));
-    if (std::exchange(g_script.updateOnCall, false)) ScreenUpdate();
-}
 
 std::vector<uint8_t> OneZone(uint16_t w, uint16_t h) {
     std::vector<uint8_t> zones(4 + kHotZoneEntryLength);
@@ -121,45 +125,91 @@ std::vector<uint8_t> OneZone(uint16_t w, uint16_t h) {
 // removed by an earlier callback of the same frame hears nothing more.
 TEST_F(HeadlessScreen, CallbacksComeAfterTheFrameAndTheClickActivates) {
     ASSERT_TRUE(VideoModeSet(320, 200, 32));
-    g_script = {};
+    Script script;
     const std::vector<uint8_t> backZones = OneZone(320, 200), frontZones = OneZone(100, 60);
     WindowObject back, front;
     back.width = 320;
     back.height = 200;
     back.hotZones = backZones.data();
-    back.callback = Scripted;
+    WindowCallbackBind<&Script::Event>(back, script);
     front.x = 100;
     front.y = 50;
     front.width = 100;
     front.height = 60;
     front.hotZones = frontZones.data();
-    front.callback = Scripted;
+    WindowCallbackBind<&Script::Event>(front, script);
     ASSERT_TRUE(ScreenObjectAdd(&back));
     ASSERT_TRUE(ScreenObjectAdd(&front));
 
     // Both zones become hovered in one frame; the back window's callback removes the front one.
-    g_script.removeOnCall = &front;
+    script.removeOnCall = &front;
     HeadlessPointerSet(120, 65, 0);
     ScreenUpdate();
-    EXPECT_EQ(g_calls, (std::vector<WindowObject*>{&back}));
-    EXPECT_EQ(g_script.presentsSeen, (std::vector<uint32_t>{1}));  // after the frame was shown
+    EXPECT_EQ(script.heard.calls, (std::vector<WindowObject*>{&back}));
+    EXPECT_EQ(script.presentsSeen, (std::vector<uint32_t>{1}));  // after the frame was shown
     EXPECT_EQ(front.hoveredZone, 1u);
     EXPECT_EQ(ScreenObjects(), (std::vector<WindowObject*>{&back}));
 
     // A click on both: the topmost window becomes the active one, and a callback that updates
     // the screen shows one more frame.
     ASSERT_TRUE(ScreenObjectAdd(&front));
-    g_calls.clear();
-    g_events.clear();
-    g_script.updateOnCall = true;
+    script.heard = {};
+    script.updateOnCall = true;
     HeadlessPointerSet(120, 65, kMouseButtonLeft);
     ScreenUpdate();
-    EXPECT_EQ(g_calls, (std::vector<WindowObject*>{&back, &front}));
-    EXPECT_EQ(g_events, (std::vector<uint32_t>{kWindowEventZoneClick, kWindowEventZoneClick}));
+    EXPECT_EQ(script.heard.calls, (std::vector<WindowObject*>{&back, &front}));
+    EXPECT_EQ(script.heard.events,
+              (std::vector<uint32_t>{kWindowEventZoneClick, kWindowEventZoneClick}));
     EXPECT_EQ(HeadlessFrameLast().presents, 3u);
     EXPECT_EQ(ScreenActiveWindow(), &front);
     ASSERT_TRUE(ScreenObjectRemove(&front));
     EXPECT_EQ(ScreenActiveWindow(), nullptr);
+}
+
+// A pointer tracker (the menus) gets the pointer before the windows; while it takes it, the
+// windows hear nothing, and once it lets go they see the pointer again.
+TEST_F(HeadlessScreen, ATrackerThatTakesThePointerKeepsItFromTheWindows) {
+    ASSERT_TRUE(VideoModeSet(320, 200, 32));
+    struct Tracker : PointerTracker {
+        bool taking = true;
+        std::vector<int32_t> seenX;
+        bool PointerTrack(const MouseState& mouse) override {
+            seenX.push_back(mouse.x);
+            return taking;
+        }
+    } tracker;
+    Heard heard;
+    const std::vector<uint8_t> zones = OneZone(100, 60);
+    WindowObject w;
+    w.width = 320;
+    w.height = 200;
+    w.hotZones = zones.data();
+    w.callback = Record;
+    w.callbackContext = reinterpret_cast<uintptr_t>(&heard);
+    ASSERT_TRUE(ScreenObjectAdd(&w));
+    ScreenPointerTrackerSet(&tracker);
+
+    HeadlessPointerSet(20, 30, kMouseButtonLeft);
+    ScreenUpdate();
+    EXPECT_EQ(tracker.seenX, (std::vector<int32_t>{20}));
+    EXPECT_EQ(w.hoveredZone, 0u);
+    EXPECT_EQ(w.buttons, 0);
+    EXPECT_EQ(w.events, 0);
+    EXPECT_TRUE(heard.events.empty());
+    EXPECT_EQ(ScreenActiveWindow(), nullptr);
+
+    tracker.taking = false;
+    HeadlessPointerSet(21, 30, 0);
+    ScreenUpdate();
+    EXPECT_EQ(tracker.seenX, (std::vector<int32_t>{20, 21}));
+    EXPECT_EQ(w.hoveredZone, 1u);
+    EXPECT_EQ(heard.events, (std::vector<uint32_t>{kWindowEventZoneHover}));
+
+    ScreenPointerTrackerSet(nullptr);
+    HeadlessPointerSet(200, 150, 0);
+    ScreenUpdate();
+    EXPECT_EQ(tracker.seenX.size(), 2u);
+    EXPECT_EQ(w.hoveredZone, 0u);
 }
 
 TEST_F(HeadlessScreen, ScreenshotOfATestFrame) {

@@ -253,7 +253,7 @@ Image Reference(const World& world, uint32_t w, uint32_t h, uint32_t depth) {
 }
 
 TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
-    for (uint8_t depth : {32, 24, 16, 15}) {
+    for (uint8_t depth : {32, 24, 16, 15, 8}) {
         SCOPED_TRACE("depth " + std::to_string(depth));
         std::mt19937 rng(1000 + depth);
         constexpr uint16_t kW = 160, kH = 120;
