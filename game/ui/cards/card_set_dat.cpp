@@ -12,10 +12,11 @@
 // ImageLoad, so the picture loader needs no copy and no knowledge of the container.
 //
 // Every number is checked before it is used: a chunk reaching past the file, a position the table
-// does not have or a card rectangle that is not wholly inside the sheet makes the load fail, and
-// the table keeps the pictures it had.
+// does not have, a card rectangle that is not wholly inside the sheet or a sheet of absurd size
+// makes the load fail, and the table keeps the pictures it had.
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 
@@ -90,6 +91,28 @@ std::optional<CardChunk> CardChunkFind(FileHandle file, uint64_t fileSize) {
     return std::nullopt;
 }
 
+// 56 cards of 90 x 120 fill 0.6 M pixels, so a sheet of 16 M pixels is far beyond any set; the
+// limit keeps a few bytes of run-length data from claiming gigabytes. The stated size is read from
+// the picture's information header: 16-bit fields in the 12-byte form, signed 32-bit ones in every
+// later form.
+constexpr uint64_t kSheetPixelsMax = uint64_t{16} << 20;
+
+bool SheetSizeAcceptable(FileHandle file, uint64_t offset) {
+    std::array<uint8_t, 26> head{};
+    if (!ReadExactly(file, offset, head)) return false;
+    uint64_t width, height;
+    if (ReadU32Le(head, 14) == 12) {
+        width = ReadU16Le(head, 18);
+        height = ReadU16Le(head, 20);
+    } else {
+        const auto w = static_cast<int32_t>(ReadU32Le(head, 18));
+        const auto h = static_cast<int32_t>(ReadU32Le(head, 22));
+        width = static_cast<uint64_t>(w < 0 ? -int64_t{w} : w);
+        height = static_cast<uint64_t>(h < 0 ? -int64_t{h} : h);
+    }
+    return width * height <= kSheetPixelsMax;
+}
+
 // Removes the sheet's virtual file however the load ends.
 class SheetFile {
   public:
@@ -122,6 +145,7 @@ bool CardSetDatLoad(const char* name, CardImageTable& cards, bool roundedBorders
     const uint32_t known = chunk->count < kPositions ? chunk->count : kPositions;
     if (!ReadExactly(file.Handle(), chunk->table, std::span(table).first(8 * known))) return false;
 
+    if (!SheetSizeAcceptable(file.Handle(), chunk->sheetOffset)) return false;
     Image sheet;
     {
         const SheetFile sheetFile(
@@ -132,16 +156,26 @@ bool CardSetDatLoad(const char* name, CardImageTable& cards, bool roundedBorders
     }
     if (!sheet) return false;
 
+    // Cards are cut from a 24-bit sheet row by row; a sheet of another depth is converted once.
+    if (sheet.View().Bits() != 24) {
+        sheet = ImageCopyRect(sheet.View(), 0, 0, sheet.Width(), sheet.Height(), 24);
+        if (!sheet) return false;
+    }
+    const ImageView source = sheet.View();
     CardSetStage stage;
     for (size_t slot = 0; slot < kCardSlots; ++slot) {
         const uint32_t position = SheetPosition(slot);
         if (position >= known) return false;
         const uint64_t x = ReadU32Le(table, 8 * position);
         const uint64_t y = ReadU32Le(table, 8 * position + 4);
-        if (x + kCardWidth > sheet.Width() || y + kCardHeight > sheet.Height()) return false;
-        stage[slot] = ImageCopyRect(sheet.View(), static_cast<uint16_t>(x),
-                                    static_cast<uint16_t>(y), kCardWidth, kCardHeight, 24);
+        if (x + kCardWidth > source.Width() || y + kCardHeight > source.Height()) return false;
+        stage[slot] = ImageCreate(kCardWidth, kCardHeight, 24, kImageCreateUninitialised);
         if (!stage[slot]) return false;
+        const ImageView card = stage[slot].View();
+        for (uint32_t row = 0; row < kCardHeight; ++row) {
+            std::memcpy(card.Row(row), source.Row(static_cast<uint32_t>(y) + row) + 3 * x,
+                        3 * kCardWidth);
+        }
     }
     sheet = Image();
     const bool allFaces24 = CardFacesSurroundClear(stage);

@@ -152,8 +152,14 @@ bool PackedLoad(FileHandle file, uint64_t fileSize, std::span<const uint8_t> hea
     const uint32_t height = ReadU16Le(header, 18);
     const uint32_t depth = header[20];
     const uint32_t count = header[21];
-    bits = depth == 8 ? 8 : depth - 1;
-    if (bits != 8 && bits != 15 && bits != 16 && bits != 24) return false;
+    // 8 is the palette form; otherwise the value is one more than the bits per pixel.
+    if (depth == 8) {
+        bits = 8;
+    } else if (depth == 16 || depth == 17 || depth == 25) {
+        bits = depth - 1;
+    } else {
+        return false;
+    }
     if (width == 0 || height == 0) return false;
     // The pixels are read straight into the picture, so they must fill it exactly.
     if (dataSize != ImageRowSize(width, bits) * uint64_t{height}) return false;

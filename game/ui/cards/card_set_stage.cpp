@@ -27,6 +27,26 @@ void PixelClear(ImageView image, uint32_t x, uint32_t y, uint32_t bytes) {
     std::memset(image.Row(y) + static_cast<size_t>(x) * bytes, 0, bytes);
 }
 
+// In one pass over the pixels (rows have no padding): colour 0 becomes 1, then, with
+// `kSurround`, the colour `surround` becomes 0. The pixel size is a template argument because this
+// loop touches every pixel of every face at each set change.
+template <uint32_t kBytes, bool kSurround>
+void FaceColoursFix(ImageView face, uint32_t surround) {
+    uint8_t* p = face.Pixels();
+    uint8_t* const end = p + static_cast<size_t>(face.Width()) * face.Height() * kBytes;
+    for (; p != end; p += kBytes) {
+        uint32_t v = p[0] | p[1] << 8;
+        if constexpr (kBytes == 3) v |= static_cast<uint32_t>(p[2]) << 16;
+        if (v == 0) {
+            v = 1;
+            p[0] = 1;
+        }
+        if constexpr (kSurround) {
+            if (v == surround) std::memset(p, 0, kBytes);
+        }
+    }
+}
+
 }  // namespace
 
 void CardSetStageCommit(CardSetStage& stage, CardImageTable& cards, uint32_t gap,
@@ -49,10 +69,11 @@ bool CardFacesSurroundClear(CardSetStage& stage) {
             all24 = false;
             continue;
         }
-        ImageColorReplace(face, 0, 1);
+        // The surround is the top-left colour as the first replacement leaves it.
         const uint8_t* corner = face.Pixels();
-        const uint32_t surround = corner[0] | corner[1] << 8 | corner[2] << 16;
-        ImageColorReplace(face, surround, 0);
+        uint32_t surround = corner[0] | corner[1] << 8 | corner[2] << 16;
+        if (surround == 0) surround = 1;
+        FaceColoursFix<3, true>(face, surround);
     }
     return all24;
 }
@@ -67,7 +88,11 @@ bool CardFacesCornersClear(CardSetStage& stage) {
             usable = false;
             continue;
         }
-        ImageColorReplace(face, 0, 1);
+        if (bytes == 3) {
+            FaceColoursFix<3, false>(face, 0);
+        } else {
+            FaceColoursFix<2, false>(face, 0);
+        }
         const uint32_t w = face.Width(), h = face.Height();
         // Cards smaller than 2 x 2 have no corners to round.
         if (w < 2 || h < 2) continue;

@@ -18,6 +18,10 @@
 // so that the buttons show which one it was and the next step moves on from there. A set with
 // fewer than 57 pictures fills only the slots it has.
 //
+// A set decides whether its pictures allow rounded corners (their surround is black) and, when
+// they do, takes the player's option for CardImageTable::roundedBordersUsable. Toggling the option
+// later sets that flag to the new value directly, whatever the set, until the next set is loaded.
+//
 // After any set change the caller refreshes the card-set gap of the table layout
 // (LayoutSetCardSetGap with CardImageTable::gap), the label on the two set buttons
 // (CardSetLabel) and calls ScreenInvalidate: the pictures, and possibly the card size, changed.

@@ -196,6 +196,11 @@ const Malformed kMalformed[] = {
     {"a card passing the sheet's bottom edge",
      [] { return Patched(GoodDat(), PositionX(54) + 4, 11); }},
     {"a position that wraps", [] { return Patched(GoodDat(), PositionX(13), 0xFFFFFFF0u); }},
+    {"a run-length sheet of 5000 x 4000 pixels in a few bytes",
+     [] {
+         std::vector<uint8_t> palette(1024, 0);
+         return test::DatFile({test::DatCardChunk(test::Bmp(5000, 4000, 8, 1, palette, {0, 1}))});
+     }},
     {"a sheet that is no picture",
      [] {
          auto b = GoodDat();

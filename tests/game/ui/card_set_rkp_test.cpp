@@ -291,7 +291,15 @@ const Malformed kMalformed[] = {
      }},
     {"packed: depth value 33", [] { return Set(GoodPacked(), 20, 33); }},
     {"packed: depth value 0", [] { return Set(GoodPacked(), 20, 0); }},
-    {"packed: depth value 9", [] { return Set(GoodPacked(), 20, 9); }},
+    {"packed: depth value 9 (8 bits without a palette)",
+     [] {
+         return test::RkpPacked(4, 3, 9, {{{}, std::vector<uint8_t>(12, 1)}});
+     }},
+    {"packed: depth value 9 with a palette",
+     [] {
+         return test::RkpPacked(4, 3, 9,
+                                {{std::vector<uint16_t>(256, 1), std::vector<uint8_t>(12, 1)}});
+     }},
     {"packed: width 0", [] { return Set(Set(GoodPacked(), 16, 0), 17, 0); }},
     {"packed: no cards", [] { return Set(GoodPacked(), 21, 0); }},
     {"packed: more cards than the file holds", [] { return Set(GoodPacked(), 21, 3); }},
