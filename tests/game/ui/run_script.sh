@@ -4,7 +4,7 @@
 #   run_script.sh DRIVER FOLDER SCRIPT EXPECTED   (FOLDER holds the CARDS folder the game needs)
 set -euo pipefail
 driver=$1 folder=$2 script=$3 expected=$4
-actual=$(cd "$folder" && "$driver" "$script" | grep -v -e '^vQWin32-Game ' -e '^Info   : ')
+actual=$(cd "$folder" && "$driver" "$script" | grep -a -v -e '^vQWin32-Game ' -e '^Info   : ')
 if ! diff -u "$expected" <(printf '%s\n' "$actual"); then
     echo "the game played by $script printed something else than $expected" >&2
     exit 1
