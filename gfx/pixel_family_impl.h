@@ -87,7 +87,7 @@ struct Rgb15 {
     static constexpr bool kPalette = false, kAlpha = false, kFullWord = false;
     static SourcePixel Read(const uint8_t* row, uint32_t i, const uint8_t*) {
         const uint32_t v = Load16(row + 2 * i);
-        return {(v >> 10 & 31) << 19 | (v >> 5 & 31) << 11 | (v & 31) << 3, v, 255};
+        return {ToRgb15::Unpack(v), v, 255};
     }
 };
 struct Rgb16 {
@@ -95,7 +95,7 @@ struct Rgb16 {
     static constexpr bool kPalette = false, kAlpha = false, kFullWord = false;
     static SourcePixel Read(const uint8_t* row, uint32_t i, const uint8_t*) {
         const uint32_t v = Load16(row + 2 * i);
-        return {(v >> 11) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3, v, 255};
+        return {ToRgb16::Unpack(v), v, 255};
     }
 };
 struct Rgb24 {
@@ -111,8 +111,9 @@ struct Rgb32 {
     static constexpr int kBits = 32;
     static constexpr bool kPalette = false, kAlpha = false, kFullWord = true;
     static SourcePixel Read(const uint8_t* row, uint32_t i, const uint8_t*) {
+        // Transparent black is the whole value 0: black with a non-zero fourth byte is drawn.
         const uint32_t v = Load32(row + 4 * i);
-        return {v, v & 0xFFFFFF, v >> 24};
+        return {v, v, v >> 24};
     }
 };
 struct Argb32 : Rgb32 {
@@ -321,21 +322,22 @@ inline void RowBlend32(uint8_t* d, const uint8_t* s, int n, uint32_t level) {
     }
 }
 
+// Transparent black is the whole 32-bit value 0: black with a non-zero fourth byte is drawn.
 inline void RowTransparent32(uint8_t* d, const uint8_t* s, int n) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i colour = _mm_set1_epi32(0xFFFFFF), zero = _mm_setzero_si128();
+    const __m128i zero = _mm_setzero_si128();
     for (; x + 4 <= n; x += 4) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
-        const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(a, colour), zero);
+        const __m128i black = _mm_cmpeq_epi32(a, zero);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x),
                          _mm_or_si128(_mm_and_si128(black, b), _mm_andnot_si128(black, a)));
     }
 #endif
     for (; x < n; ++x) {
         const uint32_t v = Load32(s + 4 * x);
-        if ((v & 0xFFFFFF) != 0) Store32(d + 4 * x, v);
+        if (v != 0) Store32(d + 4 * x, v);
     }
 }
 

@@ -38,13 +38,22 @@ struct ToPal8 {
     static constexpr uint32_t Pack(uint32_t c) { return c & 255; }
     static constexpr uint32_t Unpack(uint32_t v) { return v & 255; }
 };
+// A 5- or 6-bit channel widened to 8 bits by repeating its top bits in the low ones, so that the
+// brightest level stays 255 (white stays white) and 0 stays 0.
+constexpr uint32_t Widen5(uint32_t x) {
+    return x << 3 | x >> 2;
+}
+constexpr uint32_t Widen6(uint32_t x) {
+    return x << 2 | x >> 4;
+}
+
 struct ToRgb15 {
     static constexpr int kDepth = 15, kBytes = 2;
     static constexpr uint32_t Pack(uint32_t c) {
         return (c >> 19 & 31) << 10 | (c >> 11 & 31) << 5 | (c >> 3 & 31);
     }
     static constexpr uint32_t Unpack(uint32_t v) {
-        return (v >> 10 & 31) << 19 | (v >> 5 & 31) << 11 | (v & 31) << 3;
+        return Widen5(v >> 10 & 31) << 16 | Widen5(v >> 5 & 31) << 8 | Widen5(v & 31);
     }
     static uint32_t Load(const uint8_t* d) { return Unpack(Load16(d)); }
     static void Store(uint8_t* d, uint32_t c) { Store16(d, Pack(c)); }
@@ -55,7 +64,7 @@ struct ToRgb16 {
         return (c >> 19 & 31) << 11 | (c >> 10 & 63) << 5 | (c >> 3 & 31);
     }
     static constexpr uint32_t Unpack(uint32_t v) {
-        return (v >> 11 & 31) << 19 | (v >> 5 & 63) << 10 | (v & 31) << 3;
+        return Widen5(v >> 11 & 31) << 16 | Widen6(v >> 5 & 63) << 8 | Widen5(v & 31);
     }
     static uint32_t Load(const uint8_t* d) { return Unpack(Load16(d)); }
     static void Store(uint8_t* d, uint32_t c) { Store16(d, Pack(c)); }

@@ -22,6 +22,15 @@ struct Sample {
     int alpha = 0;
 };
 
+// A 5- or 6-bit channel as an 8-bit level: its top bits repeated below it, so that the brightest
+// level is 255 and 0 stays 0 (31 -> 255, 16 -> 132, 63 -> 255, 32 -> 130).
+int Level5(int x) {
+    return x * 8 + x / 4;
+}
+int Level6(int x) {
+    return x * 4 + x / 16;
+}
+
 int Bits(int format) {
     return static_cast<int>(PixelFormatBits(format));
 }
@@ -47,13 +56,13 @@ Sample ReadSource(int format, const uint8_t* row, uint32_t i, const uint8_t* pal
     switch (bits) {
         case 15: {
             const int v = row[2 * i] | row[2 * i + 1] << 8;
-            s.colour = {(v >> 10 & 31) * 8, (v >> 5 & 31) * 8, (v & 31) * 8, 0};
+            s.colour = {Level5(v >> 10 & 31), Level5(v >> 5 & 31), Level5(v & 31), 0};
             s.isZero = v == 0;
             break;
         }
         case 16: {
             const int v = row[2 * i] | row[2 * i + 1] << 8;
-            s.colour = {(v >> 11 & 31) * 8, (v >> 5 & 63) * 4, (v & 31) * 8, 0};
+            s.colour = {Level5(v >> 11 & 31), Level6(v >> 5 & 63), Level5(v & 31), 0};
             s.isZero = v == 0;
             break;
         }
@@ -67,7 +76,7 @@ Sample ReadSource(int format, const uint8_t* row, uint32_t i, const uint8_t* pal
             const uint8_t* p = row + 4 * i;
             s.colour = {p[2], p[1], p[0], p[3]};
             s.alpha = p[3];
-            s.isZero = p[0] == 0 && p[1] == 0 && p[2] == 0;
+            s.isZero = p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0;
             break;
         }
         case 48: {
@@ -86,11 +95,11 @@ Colour ReadDest(uint32_t depth, const uint8_t* d) {
     switch (depth) {
         case 15: {
             const int v = d[0] | d[1] << 8;
-            return {(v >> 10 & 31) * 8, (v >> 5 & 31) * 8, (v & 31) * 8, 0};
+            return {Level5(v >> 10 & 31), Level5(v >> 5 & 31), Level5(v & 31), 0};
         }
         case 16: {
             const int v = d[0] | d[1] << 8;
-            return {(v >> 11 & 31) * 8, (v >> 5 & 63) * 4, (v & 31) * 8, 0};
+            return {Level5(v >> 11 & 31), Level6(v >> 5 & 63), Level5(v & 31), 0};
         }
         case 24:
             return {d[2], d[1], d[0], 0};

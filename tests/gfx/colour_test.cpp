@@ -11,13 +11,15 @@ TEST(Colour, PackForEachDepth) {
         uint32_t depth, rgb, packed, back;
     };
     const Row rows[] = {
-        {16, 0xFF0000, 0xF800, 0xF80000},
-        {16, 0x00FF00, 0x07E0, 0x00FC00},
-        {16, 0x0000FF, 0x001F, 0x0000F8},
-        {16, 0xFFFFFF, 0xFFFF, 0xF8FCF8},
-        {15, 0xFF0000, 0x7C00, 0xF80000},
-        {15, 0x00FF00, 0x03E0, 0x00F800},
-        {15, 0x0000FF, 0x001F, 0x0000F8},
+        // Read back, each channel's top bits fill its low bits: full levels stay full.
+        {16, 0xFF0000, 0xF800, 0xFF0000},
+        {16, 0x00FF00, 0x07E0, 0x00FF00},
+        {16, 0x0000FF, 0x001F, 0x0000FF},
+        {16, 0xFFFFFF, 0xFFFF, 0xFFFFFF},
+        {16, 0x808080, 0x8410, 0x848284},
+        {15, 0xFF0000, 0x7C00, 0xFF0000},
+        {15, 0x00FF00, 0x03E0, 0x00FF00},
+        {15, 0x0000FF, 0x001F, 0x0000FF},
         {15, 0x070707, 0x0000, 0x000000},
         {24, 0x123456, 0x123456, 0x123456},
         // The fourth byte is no colour: it is dropped before packing.

@@ -52,7 +52,6 @@ struct HandCase {
     // Writes the list; the pictures it draws from go into `keep`.
     std::function<void(DrawListWriter&, std::vector<Image>& keep)> build;
     std::vector<uint32_t> expected;  // destination pixels row by row, in its packing
-    const char* fault = nullptr;     // set while a known fault of the family keeps the row failing
 };
 
 void FillWith(ImageView v, uint32_t value) {
@@ -185,8 +184,7 @@ std::vector<HandCase> Cases() {
              keep.push_back(Row(15, {0x7FFF, 0x0000, 0x4210}));
              w.Image(0, 0, 3, 1, keep.back().Object());
          },
-         {0xFFFFFF, 0x000000, 0x848484},
-         "15-bit source channels are widened by shifting alone (white shows as 0xF8F8F8)"},
+         {0xFFFFFF, 0x000000, 0x848484}},
         {"16-bit white, black and middle onto 32 bits",
          32,
          3,
@@ -196,8 +194,7 @@ std::vector<HandCase> Cases() {
              keep.push_back(Row(16, {0xFFFF, 0x0000, 0x8410}));
              w.Image(0, 0, 3, 1, keep.back().Object());
          },
-         {0xFFFFFF, 0x000000, 0x848284},
-         "16-bit source channels are widened by shifting alone (white shows as 0xF8FCF8)"},
+         {0xFFFFFF, 0x000000, 0x848284}},
         {"32-bit source: only all four bytes 0 are transparent",
          32,
          3,
@@ -207,9 +204,7 @@ std::vector<HandCase> Cases() {
              keep.push_back(Row(32, {0x00000000, 0xFF000000, 0x01000000}));
              w.Image(0, 0, 3, 1, keep.back().Object(), kDrawTransparent);
          },
-         {0x404040, 0x000000, 0x000000},
-         "the transparency test of 32-bit sources ignores the fourth byte, so an opaque black "
-         "outline with a non-zero fourth byte is skipped"},
+         {0x404040, 0xFF000000, 0x01000000}},  // a 32-bit copy keeps the fourth byte
         {"32-bit source onto 24 bits: black with a fourth byte is drawn",
          24,
          2,
@@ -219,30 +214,12 @@ std::vector<HandCase> Cases() {
              keep.push_back(Row(32, {0x00000000, 0x80000000}));
              w.Image(0, 0, 2, 1, keep.back().Object(), kDrawTransparent);
          },
-         {0x404040, 0x000000},
-         "the transparency test of 32-bit sources ignores the fourth byte"},
+         {0x404040, 0x000000}},
     };
 }
 
 TEST(PixelHandCases, FamilyAndReferenceGiveTheHandWorkedPixels) {
     for (const HandCase& c : Cases()) {
-        if (c.fault != nullptr) continue;
-        RunCase(c, false);
-        RunCase(c, true);
-    }
-}
-
-// The rows that an open fault of the family still fails. They are skipped, named, so the rest stays
-// enforced; a row whose fault is mended loses its note and runs in the test above.
-TEST(PixelHandCases, RowsOfOpenFaults) {
-    std::string faults;
-    for (const HandCase& c : Cases()) {
-        if (c.fault != nullptr) faults += std::string("\n  ") + c.name + ": " + c.fault;
-    }
-    if (faults.empty()) GTEST_SKIP() << "no open faults";
-    GTEST_SKIP() << "open faults of the pixel family:" << faults;
-    for (const HandCase& c : Cases()) {
-        if (c.fault == nullptr) continue;
         RunCase(c, false);
         RunCase(c, true);
     }

@@ -82,7 +82,7 @@ class ScreenTest : public ::testing::Test {
 // ---- The property -------------------------------------------------------------------------
 
 // One record of a window's list as the test models it.
-struct Spec {
+struct ModelRecord {
     int kind = 0;
     int x = 0, y = 0, w = 0, h = 0;
     uint32_t colour = 0;
@@ -97,15 +97,15 @@ const uint8_t kText[] = "Deckhaven 123 \x94\x81 ok";
 struct World {
     std::vector<Image> pictures;
     Image content;  // shown by window 0 when its content is pixels
-    std::vector<Spec> specs[2];
+    std::vector<ModelRecord> records[2];
     std::array<std::vector<uint8_t>, 2> lists{std::vector<uint8_t>(8192),
                                               std::vector<uint8_t>(8192)};
     WindowObject windows[2];
     mutable std::vector<Image> clients;  // kept alive while the reference list is drawn
 };
 
-void SpecWrite(DrawListWriter& out, const Spec& s, const World& world, int dx, int dy,
-               uint32_t depth) {
+void ModelRecordWrite(DrawListWriter& out, const ModelRecord& s, const World& world, int dx, int dy,
+                      uint32_t depth) {
     const int16_t x = static_cast<int16_t>(s.x + dx), y = static_cast<int16_t>(s.y + dy);
     const uint16_t w = static_cast<uint16_t>(s.w), h = static_cast<uint16_t>(s.h);
     const Image& p = world.pictures[s.picture];
@@ -164,8 +164,8 @@ void SpecWrite(DrawListWriter& out, const Spec& s, const World& world, int dx, i
     }
 }
 
-Spec SpecRandom(std::mt19937& rng, int pictures) {
-    Spec s;
+ModelRecord ModelRecordRandom(std::mt19937& rng, int pictures) {
+    ModelRecord s;
     s.kind = static_cast<int>(rng() % kKinds);
     s.x = static_cast<int>(rng() % 200) - 40;
     s.y = static_cast<int>(rng() % 160) - 40;
@@ -198,8 +198,8 @@ Spec SpecRandom(std::mt19937& rng, int pictures) {
 void WorldWrite(World& world, uint32_t depth) {
     for (int i = 0; i < 2; ++i) {
         DrawListWriter out(world.lists[i]);
-        for (const Spec& s : world.specs[i])
-            SpecWrite(out, s, world, 0, 0, depth);
+        for (const ModelRecord& s : world.records[i])
+            ModelRecordWrite(out, s, world, 0, 0, depth);
         ASSERT_TRUE(out.Ok());
         world.windows[i].drawList = world.lists[i];
     }
@@ -238,8 +238,8 @@ Image Reference(const World& world, uint32_t w, uint32_t h, uint32_t depth) {
                             static_cast<uint16_t>(win.width), static_cast<uint16_t>(win.height),
                             static_cast<uint32_t>(win.content), nullptr);
         }
-        for (const Spec& s : world.specs[i])
-            SpecWrite(out, s, world, win.x, win.y, depth);
+        for (const ModelRecord& s : world.records[i])
+            ModelRecordWrite(out, s, world, win.x, win.y, depth);
     }
     const CursorSelection c = CursorSelected();
     if (c.picture) {
@@ -291,7 +291,7 @@ TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
         ASSERT_TRUE(ScreenObjectAdd(&a));
         ASSERT_TRUE(ScreenObjectAppend(&b));
         for (int i = 0; i < 10; ++i)
-            world.specs[i % 2].push_back(SpecRandom(rng, 5));
+            world.records[i % 2].push_back(ModelRecordRandom(rng, 5));
 
         size_t skipped = 0;
         for (int frame = 0; frame < 60; ++frame) {
@@ -299,15 +299,16 @@ TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
             // Changes of this frame.
             const int changes = static_cast<int>(rng() % 4);
             for (int c = 0; c < changes; ++c) {
-                std::vector<Spec>& specs = world.specs[rng() % 2];
+                std::vector<ModelRecord>& records = world.records[rng() % 2];
                 const uint32_t what = rng() % 7;
-                if (what == 0 || specs.empty()) {
-                    specs.insert(specs.begin() + static_cast<long>(rng() % (specs.size() + 1)),
-                                 SpecRandom(rng, 5));
+                if (what == 0 || records.empty()) {
+                    records.insert(
+                        records.begin() + static_cast<long>(rng() % (records.size() + 1)),
+                        ModelRecordRandom(rng, 5));
                 } else {
-                    Spec& s = specs[rng() % specs.size()];
+                    ModelRecord& s = records[rng() % records.size()];
                     if (what == 1) {
-                        specs.erase(specs.begin() + (&s - specs.data()));
+                        records.erase(records.begin() + (&s - records.data()));
                     } else if (what == 2 || what == 3) {
                         s.x += static_cast<int>(rng() % 11) - 5;
                         s.y += static_cast<int>(rng() % 11) - 5;
@@ -319,8 +320,8 @@ TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
                         // New pixels behind the same address: only the changed flag tells.
                         s.kind = 3;
                         test::ImageFillRandom(world.pictures[s.picture], rng);
-                        for (std::vector<Spec>& all : world.specs) {
-                            for (Spec& o : all) {
+                        for (std::vector<ModelRecord>& all : world.records) {
+                            for (ModelRecord& o : all) {
                                 const bool shows =
                                     o.kind == 3 || o.kind == 4 || o.kind == 8 || o.kind == 9;
                                 if (shows && o.picture == s.picture) o.flags |= kDrawChanged;
@@ -362,7 +363,7 @@ TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
             WorldWrite(world, depth);
             // A picture changed behind its address marks every record that shows it.
             for (int i = 0; i < 2; ++i) {
-                for (Spec& s : world.specs[i])
+                for (ModelRecord& s : world.records[i])
                     s.flags &= static_cast<uint16_t>(~kDrawChanged);
             }
             if (frame == 30) ScreenInvalidate();

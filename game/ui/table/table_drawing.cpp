@@ -6,7 +6,7 @@
 #include "game/table_geometry.h"
 #include "game/ui/buttons/button_hints.h"
 #include "game/ui/table/animation.h"
-#include "game/ui/table/colour_pack.h"
+#include "gfx/colour.h"
 #include "game/ui/table/zoom.h"
 #include "game/ui/table/zoom_cache.h"
 #include "gfx/draw_record.h"
@@ -223,7 +223,7 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
         out.FillAverage(S16(static_cast<int64_t>(game.state.hoverX) - kHighlightMargin),
                         S16(static_cast<int64_t>(game.state.hoverY) - kHighlightMargin),
                         U16(cardWidth + 2 * kHighlightMargin), U16(HighlightHeight(game, *framed)),
-                        TableColourPack(colour, input.depth));
+                        ColourPack(input.depth, colour));
     }
 
     if (scene.buttons != nullptr) {
