@@ -314,6 +314,12 @@ TEST_F(MoveRulesTest, LiftChecksOfTheSpiderFamily) {
         {Variation::BabySpiderette, "+9S +8H +7D", true},
         {Variation::BlackWidow, "+9S +8H +8D", false},
         {Variation::Klondike, "+9S +QH +2D", true},
+        {Variation::Spider1, "+9S +8S +7S", true},
+        {Variation::Spider1, "+9S +8S +6S", false},
+        {Variation::Spiderette, "+9S +8S +7S", true},
+        {Variation::Spiderette, "+9S +8H +7S", false},
+        {Variation::WillOTheWisp, "+9H +8H", true},
+        {Variation::WillOTheWisp, "+9S +8H +7D", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pile);
@@ -323,6 +329,32 @@ TEST_F(MoveRulesTest, LiftChecksOfTheSpiderFamily) {
         EXPECT_EQ(!game.table.Lifted().Empty(), c.lifts);
         test::Release(game, test::WorkCardPoint(game, 0, 0));
         EXPECT_EQ(PileNames(game, WorkPile(0)), std::string(" ") + c.pile);
+    }
+}
+
+// A drop reaches further than the frame the hover draws: the gap right of a work pile belongs to
+// that pile, and without target piles the top row drops onto the work pile of its column.
+TEST_F(MoveRulesTest, DropsReachTheGapAndTheTopRowByColumn) {
+    struct Case {
+        const char* what;
+        Variation variation;
+        test::Point drop;
+        uint32_t lands;  // the work pile that takes the seven of hearts
+    };
+    const Case cases[] = {
+        {"Klondike: the gap right of pile 1", Variation::Klondike, {123 + 90 + 10, 400}, 0},
+        {"Spider: the top row over pile 4", Variation::Spider4, {17 + 3 * 100 + 5, 50}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table(c.variation);
+        PileSet(game, WorkPile(c.lands), "+8C");
+        PileSet(game, WorkPile(5), "+7H");
+        TrackHover(game, c.drop.x, c.drop.y);
+        EXPECT_FALSE(game.state.hoverPile);  // no frame is drawn there
+        test::Drag(game, test::WorkTopPoint(game, 5), c.drop);
+        EXPECT_EQ(PileNames(game, WorkPile(c.lands)), " +8C +7H");
+        EXPECT_EQ(PileNames(game, WorkPile(5)), "");
     }
 }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/rules_texts.h"
 #include "game/runs.h"
 #include "game/stock.h"
@@ -100,6 +102,15 @@ TEST_F(StockRunsTest, SpiderDealsARowOnlyWhenEveryPileHoldsACard) {
     Undo(game);
     EXPECT_EQ(PileNames(game, kStock), " -3C -AD -2D -3D -4D -5D -6D -7D -8D -9D -10D");
     EXPECT_EQ(PileNames(game, WorkPile(9)), " +KD");
+
+    // With the stock used up, a click on it says nothing, even with a pile empty.
+    PileSet(game, kStock, "");
+    PileSet(game, WorkPile(6), "");
+    shown.calls.clear();
+    test::Click(game, test::StockPoint(game));
+    EXPECT_EQ(std::count(shown.calls.begin(), shown.calls.end(), "deal warning"), 0);
+    EXPECT_EQ(game.undoHistory.Count(), 0u);
+    EXPECT_EQ(PileNames(game, WorkPile(0)), " +KD");
 }
 
 TEST_F(StockRunsTest, ADealIsRefusedWhenAPileIsFullAndTheWarningReadsAsWritten) {
@@ -199,6 +210,13 @@ TEST_F(StockRunsTest, RunsAreFoundByTheSuitRuleWhereverTheyLie) {
         {"a face-down card breaks", Variation::Spider4,
          "+KS +QS +JS +10S +9S +8S -7S +6S +5S +4S +3S +2S +AS", nullptr},
         {"Baby Spiderette wants one suit", Variation::BabySpiderette,
+         "+KS +QH +JS +10H +9S +8H +7S +6H +5S +4H +3S +2H +AS", nullptr},
+        {"Spider (1 suit)", Variation::Spider1, "-5D " + kSpadeRun, " +5D"},
+        {"Spiderette", Variation::Spiderette, "-5D " + kSpadeRun, " +5D"},
+        {"Spiderette wants one suit", Variation::Spiderette,
+         "+KS +QH +JS +10H +9S +8H +7S +6H +5S +4H +3S +2H +AS", nullptr},
+        {"Will o the Wisp", Variation::WillOTheWisp, "-5D " + kSpadeRun, " +5D"},
+        {"Will o the Wisp wants one suit", Variation::WillOTheWisp,
          "+KS +QH +JS +10H +9S +8H +7S +6H +5S +4H +3S +2H +AS", nullptr},
     };
     for (const Case& c : cases) {

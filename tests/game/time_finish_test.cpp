@@ -131,6 +131,26 @@ TEST_F(TimeFinishTest, AutomaticFinishFromThreeStockCardsAndFiftyPoints) {
     EXPECT_TRUE(game.state.ClockHeld());
 }
 
+// Double Klondike: eight targets, two of each suit; every king finds a target of its suit.
+TEST_F(TimeFinishTest, AutomaticFinishInDoubleKlondike) {
+    test::EmptyTable(game, Variation::DoubleKlondike);
+    const char* suits = "CDHS";
+    for (uint32_t i = 0; i < 8; ++i) {
+        std::string run;
+        for (const char* rank : {"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q"})
+            run += std::string(" +") + rank + suits[i % 4];
+        PileSet(game, TargetPile(i), run);
+        PileSet(game, WorkPile(i), std::string("+K") + suits[i % 4]);
+    }
+    game.state.clockState = 0;
+    ASSERT_TRUE(AutomaticFinish(game));
+    EXPECT_EQ(shown.victories, 1u);
+    EXPECT_EQ(shown.scoreAtVictory, 80u);  // eight kings of 10 points
+    EXPECT_EQ(shown.finishWaits, 8u);
+    EXPECT_TRUE(shown.clockHeldInFrames);
+    EXPECT_EQ(game.table.Stock().Length(), 104u - 9 * 10 / 2);  // the next deal's stock
+}
+
 TEST_F(TimeFinishTest, FinishPlacesCardsWithoutTheFaceUpBitAndWritesNoHistory) {
     test::EmptyTable(game, Variation::Klondike);
     PileSet(game, WorkPile(0), "+2H +AH");
