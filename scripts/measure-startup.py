@@ -84,6 +84,8 @@ def main():
     parser.add_argument("--runs", type=int, default=10, help="runs of --frames 1 (default 10)")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    # The game runs beside its card sets, as an installed copy does.
+    os.chdir(os.path.dirname(program))
     if not os.access(program, os.X_OK):
         sys.exit(f"measure-startup: {program} is not an executable")
     if args.runs < 1:
