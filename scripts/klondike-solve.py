@@ -231,16 +231,19 @@ def target_drop(layout, state, card):
     return x, 20 + CARD_H // 2 + SCREEN_DY
 
 
-def klondike_search(start, layout, seconds, node_limit):
+def search(start, moves_of, apply_move, done, seconds, node_limit):
+    """Depth-first search from `start` over the moves `moves_of` gives, each carried out by
+    `apply_move(state, move, lines)` (which appends the move's script lines), until `done` holds;
+    positions seen before are not entered again. Returns the (lines, position) of each move on the
+    way, or None when the time or the node budget runs out first."""
     deadline = time.monotonic() + seconds
-    visited = set()
-    path = []  # the script lines of each move on the way
-    stack = [(start, iter(moves(start)))]
-    visited.add(start.key())
+    visited = {start.key()}
+    path = []
+    stack = [(start, iter(moves_of(start)))]
     nodes = 0
     while stack:
         state, it = stack[-1]
-        if state.won():
+        if done(state):
             return path
         move = next(it, None)
         if move is None:
@@ -252,14 +255,20 @@ def klondike_search(start, layout, seconds, node_limit):
         if nodes > node_limit or time.monotonic() > deadline:
             return None
         lines = []
-        nxt = apply(state, move, layout, lines)
+        nxt = apply_move(state, move, lines)
         key = nxt.key()
         if key in visited:
             continue
         visited.add(key)
-        path.append(lines)
-        stack.append((nxt, iter(moves(nxt))))
+        path.append((lines, nxt))
+        stack.append((nxt, iter(moves_of(nxt))))
     return None
+
+
+def klondike_search(start, layout, seconds, node_limit):
+    found = search(start, moves, lambda s, m, lines: apply(s, m, layout, lines),
+                   lambda s: s.won(), seconds, node_limit)
+    return None if found is None else [lines for lines, _ in found]
 
 
 def klondike_main(args, text):
@@ -400,33 +409,8 @@ def spider_apply(state, move, layout, lines):
 
 
 def spider_search(start, layout, seconds, node_limit):
-    deadline = time.monotonic() + seconds
-    visited = {start.key()}
-    path = []  # the script lines of each move and the table after it
-    stack = [(start, iter(spider_moves(start)))]
-    nodes = 0
-    while stack:
-        state, it = stack[-1]
-        if state.complete():
-            return path
-        move = next(it, None)
-        if move is None:
-            stack.pop()
-            if path:
-                path.pop()
-            continue
-        nodes += 1
-        if nodes > node_limit or time.monotonic() > deadline:
-            return None
-        lines = []
-        nxt = spider_apply(state, move, layout, lines)
-        key = nxt.key()
-        if key in visited:
-            continue
-        visited.add(key)
-        path.append((lines, nxt))
-        stack.append((nxt, iter(spider_moves(nxt))))
-    return None
+    return search(start, spider_moves, lambda s, m, lines: spider_apply(s, m, layout, lines),
+                  lambda s: s.complete(), seconds, node_limit)
 
 
 def spider_main(args, text):
