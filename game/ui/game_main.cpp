@@ -57,9 +57,9 @@ void CardSetApplied(GameSession& session) {
     const Image& place = session.cards.slots[kCardSlotPlaceholder];
     if (place) session.game.card = CardSize{place.Width(), place.Height()};
     LayoutSetCardSetGap(session.game.layout, session.cards.gap);
-    const uint32_t total = CardSetsTotal(session.cardSets);
-    ButtonSetLabelSet(session.buttons, static_cast<uint32_t>(std::max(session.cardSets.number, 0)),
-                      total);
+    const std::string label = CardSetLabel(session.cardSets);
+    ButtonSetLabelSet(session.buttons,
+                      std::span(reinterpret_cast<const uint8_t*>(label.data()), label.size()));
     if (session.drawing) session.drawing->CardPicturesChanged();
     ScreenInvalidate();
 }

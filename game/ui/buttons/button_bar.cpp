@@ -1,8 +1,6 @@
 #include "game/ui/buttons/button_bar.h"
 
 #include <algorithm>
-#include <charconv>
-#include <system_error>
 #include <utility>
 
 #include "gfx/draw_list.h"
@@ -95,24 +93,9 @@ bool ButtonCaptionSet(ButtonBar& bar, uint32_t button, std::span<const uint8_t> 
     return changed;
 }
 
-bool ButtonSetLabelSet(ButtonBar& bar, uint32_t setIndex, uint32_t setCount) {
-    // Room to spare: each number is at most ten digits (eleven would not fit the caption).
-    std::array<char, 32> label{};
-    char* const end = label.data() + label.size();
-    char* at = label.data();
-    *at++ = '(';
-    auto written = std::to_chars(at, end - 16, static_cast<uint64_t>(setIndex) + 1);
-    if (written.ec != std::errc()) return false;
-    at = written.ptr;
-    *at++ = '-';
-    written = std::to_chars(at, end - 2, setCount);
-    if (written.ec != std::errc()) return false;
-    at = written.ptr;
-    *at++ = ')';
-    const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(label.data()),
-                                         static_cast<size_t>(at - label.data()));
-    const bool next = ButtonCaptionSet(bar, 7, bytes);
-    const bool previous = ButtonCaptionSet(bar, 8, bytes);
+bool ButtonSetLabelSet(ButtonBar& bar, std::span<const uint8_t> label) {
+    const bool next = ButtonCaptionSet(bar, 7, label);
+    const bool previous = ButtonCaptionSet(bar, 8, label);
     return next && previous;
 }
 

@@ -55,8 +55,8 @@ ButtonBar ButtonsLoad();
 // (nothing changed) for another button number, a longer caption or missing clean copies.
 bool ButtonCaptionSet(ButtonBar& bar, uint32_t button, std::span<const uint8_t> caption);
 
-// "(" + set number + 1 + "-" + set count + ")" on the two card-set buttons, e.g. "(3-12)" for the
-// third of twelve sets (setIndex 2).
-bool ButtonSetLabelSet(ButtonBar& bar, uint32_t setIndex, uint32_t setCount);
+// The card-set label (CardSetLabel: "(3-12)" for the third of twelve sets) on both card-set
+// buttons.
+bool ButtonSetLabelSet(ButtonBar& bar, std::span<const uint8_t> label);
 
 }  // namespace dh

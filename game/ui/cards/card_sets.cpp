@@ -1,5 +1,9 @@
 #include "game/ui/cards/card_sets.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
 #include <optional>
 
 #include "game/random.h"
@@ -93,8 +97,11 @@ bool CardSetRandom(CardSets& sets, CardImageTable& cards, bool roundedBorders, u
 }
 
 std::string CardSetLabel(const CardSets& sets) {
-    return "(" + std::to_string(static_cast<int64_t>(sets.number) + 1) + "-" +
-           std::to_string(CardSetsTotal(sets)) + ")";
+    // "(" number "-" total ")": each number has at most eleven characters.
+    std::array<char, 32> label{};
+    const int length = std::snprintf(label.data(), label.size(), "(%lld-%u)",
+                                     static_cast<long long>(sets.number) + 1, CardSetsTotal(sets));
+    return std::string(label.data(), static_cast<size_t>(std::clamp(length, 0, 31)));
 }
 
 }  // namespace dh

@@ -91,7 +91,7 @@ TEST_F(Captions, ANewCaptionReplacesTheOldOneInsteadOfDrawingOverIt) {
 }
 
 TEST_F(Captions, SetLabelGoesOnBothCardSetButtons) {
-    ASSERT_TRUE(ButtonSetLabelSet(bar, 2, 12));  // "(3-12)": 6 cells from x = 10
+    ASSERT_TRUE(ButtonSetLabelSet(bar, Bytes("(3-12)")));  // 6 cells from x = 10
     for (uint32_t b : {6u, 7u}) {
         for (uint32_t kind : {kButtonNormal, kButtonHighlight}) {
             EXPECT_EQ(BlackRuns(bar.pictures[b][kind], 50),
@@ -101,7 +101,7 @@ TEST_F(Captions, SetLabelGoesOnBothCardSetButtons) {
     }
     EXPECT_TRUE(BlackRuns(bar.pictures[0][kButtonNormal], 50).empty());
     // The largest numbers still fit the caption (and are cut at the picture's edges).
-    EXPECT_TRUE(ButtonSetLabelSet(bar, UINT32_MAX, UINT32_MAX));
+    EXPECT_TRUE(ButtonSetLabelSet(bar, Bytes("(4294967296-4294967295)")));
 }
 
 TEST_F(Captions, RefusedWithoutCleanCopiesForOtherButtonsOrTooLongCaptions) {
