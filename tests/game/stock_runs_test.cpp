@@ -132,12 +132,12 @@ TEST_F(StockRunsTest, ADealIsRefusedWhenAPileIsFullAndTheWarningReadsAsWritten) 
     const std::span<const uint8_t> german = DealWarningText(Language::German);
     EXPECT_EQ(std::string(german.begin(), german.end()),
               std::string("Achtung\r\rF\x81r diese Aktion m\x81ssen alle Arbeitsstapel\rmit "
-                          "mindestens einer Karte belegt sein.") +
+                          "mindestens einer Karte belegt sein.\r") +
                   '\0');
     const std::span<const uint8_t> english = DealWarningText(Language::English);
     EXPECT_EQ(std::string(english.begin(), english.end()),
               std::string("Attention\r\rTo perform this action, all work piles have\rto be "
-                          "filled with at least one card") +
+                          "filled with at least one card\r") +
                   '\0');
 }
 

@@ -1,0 +1,95 @@
+#include "game/ui/texts/dialog_texts.h"
+
+#include <array>
+
+#include "game/cp437.h"
+#include "game/rules_texts.h"
+#include "game/ui/texts/help_text.h"
+
+namespace dh {
+
+namespace {
+
+// The maker and the author are this program's own; only the two middle lines differ by language.
+inline constexpr auto kAboutGerman =
+    Cp437Message<"Deckhaven (V1.04ß)", "", "(c) 2004 Deckhaven developers", "",
+                 "deckhaven.example.org", "team@deckhaven.example.org", "",
+                 "Programmierung, Grafik, Konzeption", "von", "Deckhaven developers">();
+inline constexpr auto kAboutEnglish =
+    Cp437Message<"Deckhaven (V1.04ß)", "", "(c) 2004 Deckhaven developers", "",
+                 "deckhaven.example.org", "team@deckhaven.example.org", "",
+                 "Programmierung, graphic, concept", "by", "Deckhaven developers">();
+
+inline constexpr auto kVictoryEntryGerman =
+    Cp437Message<"Gratulation", "", "Sie haben gewonnen.", "Bitte geben Sie Ihren Namen hier ein",
+                 "(Eingabetaste [Enter] zur Bestätigung drücken)", "">();
+inline constexpr auto kVictoryEntryEnglish =
+    Cp437Message<"Congratulations", "", "You have won.", "Please enter your name here",
+                 "(Press Enter to confirm)", "">();
+
+inline constexpr auto kVictoryNoEntryGerman =
+    Cp437Message<"Gratulation", "", "Sie haben gewonnen.", "", "Leider reicht Ihr Punktestand",
+                 "nicht für einen Eintrag", "in der Siegerliste", "", "Versuchen Sie es",
+                 "am Besten gleich nochmal!", "">();
+inline constexpr auto kVictoryNoEntryEnglish =
+    Cp437Message<"Congratulations", "", "You have won.", "", "Unfortunately your score",
+                 "is not high enough to", "enter the list", "", "Try again", "">();
+
+inline constexpr auto kHighscoreTitleGerman = Cp437Message<"Siegerliste", "", "">();
+inline constexpr auto kHighscoreTitleEnglish = Cp437Message<"Highscore", "", "">();
+inline constexpr auto kPlacesGerman =
+    Cp437Message<"Platz", "", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10">();
+inline constexpr auto kPlacesEnglish =
+    Cp437Message<"Rank", "", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10">();
+
+inline constexpr auto kInstallQuestionGerman =
+    Cp437Message<"Installation", "", "Wohin soll Deckhaven installiert", "werden", "", "">();
+inline constexpr auto kInstallQuestionEnglish =
+    Cp437Message<"Installation", "", "Enter the destination directory for", "Deckhaven", "", "">();
+inline constexpr auto kInstallKeysGerman =
+    Cp437Message<"ESC = Installation abbrechen", "Enter = Zielverzeichnis bestätigen", "">();
+inline constexpr auto kInstallKeysEnglish =
+    Cp437Message<"ESC = abort installation", "Enter = confirm destination directory", "">();
+inline constexpr auto kInstallProgressGerman =
+    Cp437Message<"Status", "", "Momentan wird installiert:", "", "">();
+inline constexpr auto kInstallProgressEnglish =
+    Cp437Message<"State", "", "installing file:", "", "">();
+
+inline constexpr auto kNameHead = Cp437<"Name">();
+inline constexpr auto kPointsHeadGerman = Cp437<"Punkte">();
+inline constexpr auto kPointsHeadEnglish = Cp437<"Points">();
+
+}  // namespace
+
+TextPair DialogTextPair(DialogText text) {
+    switch (text) {
+        case DialogText::About:
+            return {kAboutGerman, kAboutEnglish};
+        case DialogText::Help:
+            return HelpTextPair();
+        case DialogText::DealWarning:
+            return {DealWarningText(Language::German), DealWarningText(Language::English)};
+        case DialogText::VictoryNameEntry:
+            return {kVictoryEntryGerman, kVictoryEntryEnglish};
+        case DialogText::VictoryNoEntry:
+            return {kVictoryNoEntryGerman, kVictoryNoEntryEnglish};
+        case DialogText::HighscoreTitle:
+            return {kHighscoreTitleGerman, kHighscoreTitleEnglish};
+        case DialogText::HighscorePlaces:
+            return {kPlacesGerman, kPlacesEnglish};
+        case DialogText::InstallQuestion:
+            return {kInstallQuestionGerman, kInstallQuestionEnglish};
+        case DialogText::InstallKeys:
+            return {kInstallKeysGerman, kInstallKeysEnglish};
+        case DialogText::InstallProgress:
+            return {kInstallProgressGerman, kInstallProgressEnglish};
+    }
+    return {};
+}
+
+TextPair HighscoreHeadPair(HighscoreHead head) {
+    if (head == HighscoreHead::Name) return {kNameHead, kNameHead};
+    return {kPointsHeadGerman, kPointsHeadEnglish};
+}
+
+}  // namespace dh
