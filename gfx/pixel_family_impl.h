@@ -284,13 +284,11 @@ inline void RowCopy24To32(uint8_t* d, const uint8_t* s, int n) {
 inline void RowAverage32(uint8_t* d, const uint8_t* s, int n) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i one = _mm_set1_epi8(1), low = _mm_set1_epi32(0xFFFFFF);
+    const __m128i low = _mm_set1_epi32(0xFFFFFF);
     for (; x + 4 <= n; x += 4) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * x));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * x));
-        // avg_epu8 rounds up; taking off the lost low bit gives the rounded-down average.
-        __m128i r = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * x), _mm_and_si128(r, low));
+        const __m128i a = simd::LoadU(s + 4 * x);
+        const __m128i b = simd::LoadU(d + 4 * x);
+        simd::StoreU(d + 4 * x, _mm_and_si128(simd::BytesAverageDown(a, b), low));
     }
 #endif
     for (; x < n; ++x)
@@ -537,6 +535,16 @@ void FillMember(const PixelSpan& s) {
         for (int y = 0; y < s.height; ++y) {
             simd::RowFill24(s.dst + y * s.dstStride, s.parameter & 0xFFFFFF,
                             static_cast<size_t>(s.width));
+        }
+    } else if constexpr (Mode::kMode == 1 && (Dst::kDepth == 24 || Dst::kDepth == 32)) {
+        for (int y = 0; y < s.height; ++y) {
+            uint8_t* const row = s.dst + y * s.dstStride;
+            const auto n = static_cast<size_t>(s.width);
+            if constexpr (Dst::kDepth == 24) {
+                simd::RowAverageFill24(row, s.parameter & 0xFFFFFF, n);
+            } else {
+                simd::RowAverageFill32(row, s.parameter & 0xFFFFFF, n);
+            }
         }
     } else if constexpr (Mode::kMode == 0) {
         const uint32_t packed = Dst::Pack(s.parameter & 0xFFFFFF);

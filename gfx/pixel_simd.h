@@ -291,6 +291,56 @@ inline void RowFill24(uint8_t* d, uint32_t c, size_t n) {
     }
 }
 
+#if defined(__SSE2__)
+// Each byte of a and b averaged, rounded down: avg_epu8 rounds up, and taking off the low bit that
+// the two bytes do not share gives the rounded-down mean.
+inline __m128i BytesAverageDown(__m128i a, __m128i b) {
+    return _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
+}
+#endif
+
+// Averages a row of n 24-bit pixels with the colour c (0x00RRGGBB), channel by channel, rounded
+// down: the drop highlight and the drag shadow.
+inline void RowAverageFill24(uint8_t* d, uint32_t c, size_t n) {
+    size_t x = 0;
+#if defined(__SSE2__)
+    alignas(16) uint8_t pattern[48];
+    for (int i = 0; i < 48; ++i)
+        pattern[i] = static_cast<uint8_t>(c >> (8 * (i % 3)));
+    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern)),
+                  p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16)),
+                  p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+    for (; x + 16 <= n; x += 16, d += 48) {
+        StoreU(d, BytesAverageDown(LoadU(d), p0));
+        StoreU(d + 16, BytesAverageDown(LoadU(d + 16), p1));
+        StoreU(d + 32, BytesAverageDown(LoadU(d + 32), p2));
+    }
+#endif
+    const uint8_t channel[3] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                                static_cast<uint8_t>(c >> 16)};
+    for (; x < n; ++x, d += 3) {
+        for (int k = 0; k < 3; ++k)
+            d[k] = static_cast<uint8_t>((d[k] & channel[k]) + ((d[k] ^ channel[k]) >> 1));
+    }
+}
+
+// The same for 32-bit pixels; the fourth byte of every result is 0, as for every averaged pixel.
+inline void RowAverageFill32(uint8_t* d, uint32_t c, size_t n) {
+    size_t x = 0;
+    c &= 0xFFFFFF;
+#if defined(__SSE2__)
+    const __m128i p = _mm_set1_epi32(static_cast<int32_t>(c)), low = _mm_set1_epi32(0xFFFFFF);
+    for (; x + 4 <= n; x += 4, d += 16)
+        StoreU(d, _mm_and_si128(BytesAverageDown(LoadU(d), p), low));
+#endif
+    for (; x < n; ++x, d += 4) {
+        uint32_t v;
+        std::memcpy(&v, d, 4);
+        v = ((v & c) + (((v ^ c) & 0xFEFEFEFE) >> 1)) & 0xFFFFFF;
+        std::memcpy(d, &v, 4);
+    }
+}
+
 // Fills a row of n 15 or 16-bit pixels with the packed value v.
 inline void RowFill16(uint8_t* d, uint32_t v, size_t n) {
     size_t x = 0;
