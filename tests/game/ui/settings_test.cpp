@@ -281,28 +281,36 @@ TEST_F(SettingsTest, TheStoredBytesReadBackWithoutTheGamesOwnCode) {
 }
 
 TEST_F(SettingsTest, AFileOfTheWholeLengthIsTakenWhateverItsMagic) {
-    // A file made by the test alone, scrambled by the test's own reading of the format: an odd
-    // magic, options set, and highscores that are all zero before scrambling.
-    std::vector<uint8_t> file(2178, 0);
-    const std::vector<uint8_t> head = {'n', 'o', 'n', 'e', 9, 9, 1, 0, 1,
-                                       1,   7,   7,   7,   7, 0, 0, 0, 0};
-    std::copy(head.begin(), head.end(), file.begin());
-    // Store the plain bytes 0 with the test's own keys, front to back.
-    std::vector<uint8_t> stored = file;
-    for (size_t i = 18; i < stored.size(); ++i) {
-        const uint32_t next = Le32(stored, i - 4) * 1402680069u + 136058u;
-        stored[i] = static_cast<uint8_t>((static_cast<uint64_t>(next) * 255u) >> 32);
-    }
-    WriteBytes(kFile, stored);
+    // Files made by the test alone, scrambled by the test's own reading of the format: an odd
+    // magic, options set, and highscore bytes of a pattern or all zero.
+    struct Case {
+        uint32_t seed;
+        uint8_t step;  // plain byte i is i x step
+    };
+    for (const Case c : {Case{0xDEADBEEFu, 7}, Case{0x00000100u, 1}, Case{0, 0}}) {
+        std::vector<uint8_t> plain(2178, 0);
+        const std::vector<uint8_t> head = {'n', 'o', 'n', 'e', 9, 9, 1, 0, 1, 1, 7, 7, 7, 7};
+        std::copy(head.begin(), head.end(), plain.begin());
+        for (size_t i = 0; i < 4; ++i)
+            plain[14 + i] = static_cast<uint8_t>(c.seed >> (8 * i));
+        for (size_t i = 18; i < plain.size(); ++i)
+            plain[i] = static_cast<uint8_t>(i * c.step);
+        std::vector<uint8_t> stored = plain;
+        for (size_t i = 18; i < stored.size(); ++i) {
+            const uint32_t next = Le32(stored, i - 4) * 1402680069u + 136058u;
+            const auto key = static_cast<uint8_t>((static_cast<uint64_t>(next) * 255u) >> 32);
+            stored[i] = static_cast<uint8_t>(plain[i] + key);
+        }
+        WriteBytes(kFile, stored);
 
-    const SettingsBlock block = Loaded(kFile);
-    EXPECT_TRUE(std::equal(head.begin(), head.end(), block.Bytes().begin()));
-    EXPECT_TRUE(std::all_of(block.Bytes().begin() + 18, block.Bytes().end(),
-                            [](uint8_t b) { return b == 0; }));
-    EXPECT_EQ(block.TextLanguage(), Language::English);
-    EXPECT_FALSE(block.AutoTurn());
-    EXPECT_TRUE(block.RoundedBorders());
-    EXPECT_FALSE(block.Zoom());
+        const SettingsBlock block = Loaded(kFile);
+        EXPECT_EQ(Copy(block.Bytes()), plain) << c.seed;
+        EXPECT_EQ(block.ScrambleSeed(), c.seed);
+        EXPECT_EQ(block.TextLanguage(), Language::English);
+        EXPECT_FALSE(block.AutoTurn());
+        EXPECT_TRUE(block.RoundedBorders());
+        EXPECT_FALSE(block.Zoom());
+    }
 }
 
 TEST_F(SettingsTest, OtherLengthsGiveOnlyTheirFirstEighteenBytes) {
