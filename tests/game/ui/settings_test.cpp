@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "tests/platform/file_fixture.h"
 
 namespace dh {
@@ -101,9 +103,10 @@ class SettingsTest : public testing::ScratchFolder {
         const std::string text = ReadText(name);
         return {text.begin(), text.end()};
     }
-    static SettingsBlock Loaded(const char* name, bool expectWhole = true) {
+    // A whole file's block, loaded over the defaults.
+    static SettingsBlock Loaded(const char* name) {
         SettingsBlock block;
-        EXPECT_EQ(SettingsLoad(block, name), expectWhole);
+        EXPECT_TRUE(SettingsLoad(block, name)) << name;
         return block;
     }
 };
