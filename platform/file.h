@@ -42,6 +42,15 @@ uint32_t FileWriteAt(FileHandle handle, int64_t position, std::span<const uint8_
 // Size in bytes (low 32 bits).
 uint32_t FileSize(FileHandle handle);
 void FileDelete(const char* name);
+// Hands the written bytes of an open disk file to the storage device and waits until it has them,
+// so that a rename that follows cannot make a file visible whose data a crash would still lose.
+// False when the device reports an error, or for a handle that is no open disk file.
+bool FileFlush(FileHandle handle);
+// Gives the disk file `from` the name `to`, replacing a file of that name in one step: a reader
+// sees either the old file or the new one, never a mixture. Both names are mapped as for an open.
+// False when refused (no such file, `to` is a folder, the folder is not writable, another device,
+// a name with a drive prefix); nothing changes then.
+bool FileRename(const char* from, const char* to);
 // The whole file in a new block (Size() is the number of bytes read); an empty block when the file
 // cannot be opened or no memory is left.
 MemBlock FileLoad(const char* name);

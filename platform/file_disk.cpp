@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdio>
 #include <limits>
 
 #include "platform/file_internal.h"
@@ -212,6 +213,22 @@ uint32_t FileSize(FileHandle handle) {
 
 void FileDelete(const char* name) {
     unlink(DiskPathResolve(name).c_str());
+}
+
+bool FileFlush(FileHandle handle) {
+    if (VirtualHolds(handle)) return false;
+    const int descriptor = DiskDescriptor(handle);
+    if (descriptor < 0) return false;
+    int result;
+    do {
+        result = fsync(descriptor);
+    } while (result != 0 && errno == EINTR);
+    return result == 0;
+}
+
+bool FileRename(const char* from, const char* to) {
+    if (DrivePrefixHas(from) || DrivePrefixHas(to)) return false;
+    return std::rename(DiskPathResolve(from).c_str(), DiskPathResolve(to).c_str()) == 0;
 }
 
 void FolderPathCreate(const char* path) {

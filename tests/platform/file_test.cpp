@@ -198,6 +198,47 @@ TEST_F(FileTest, LoadDeleteAndMissingFiles) {
     FileDelete("whole.txt");  // a missing file is no error
 }
 
+TEST_F(FileTest, RenameReplacesInOneStepOrChangesNothing) {
+    WriteText("Fresh.tmp", "new");
+    WriteText("Kept.CFG", "old");
+    // Both names are mapped: the replaced file keeps the name it had on disk.
+    ASSERT_TRUE(FileRename("fresh.TMP", "kept.cfg"));
+    EXPECT_EQ(ReadText("Kept.CFG"), "new");
+    EXPECT_FALSE(std::filesystem::exists("Fresh.tmp"));
+    EXPECT_FALSE(std::filesystem::exists("kept.cfg"));
+
+    EXPECT_FALSE(FileRename("absent", "Kept.CFG"));
+    EXPECT_EQ(ReadText("Kept.CFG"), "new");
+
+    // A folder in the way is not replaced by a file, whoever runs the test.
+    WriteText("Blocked/inside.txt", "x");
+    EXPECT_FALSE(FileRename("Kept.CFG", "Blocked"));
+    EXPECT_EQ(ReadText("Kept.CFG"), "new");
+    EXPECT_EQ(ReadText("Blocked/inside.txt"), "x");
+
+    EXPECT_FALSE(FileRename("C:\\Kept.CFG", "Moved"));
+    EXPECT_FALSE(FileRename("Kept.CFG", "C:\\Moved"));
+    EXPECT_EQ(ReadText("Kept.CFG"), "new");
+}
+
+TEST_F(FileTest, FlushNeedsAnOpenDiskFile) {
+    OpenFile file(FileCreate("flushed.bin", 0));
+    ASSERT_TRUE(file);
+    const uint8_t bytes[3] = {1, 2, 3};
+    ASSERT_EQ(FileWrite(file.Handle(), bytes), 3u);
+    EXPECT_TRUE(FileFlush(file.Handle()));
+    EXPECT_FALSE(FileFlush(kNoFile));
+    EXPECT_FALSE(FileFlush(FileHandle{999}));
+
+    WriteBytes("container.bin", {9, 8, 7, 6});
+    OpenFile container(FileOpenRead("container.bin"));
+    ASSERT_TRUE(container);
+    const auto entry = VirtualFileAdd(container.Handle(), 1, 2, "inner.bin");
+    ASSERT_TRUE(entry);
+    EXPECT_FALSE(FileFlush(*entry));
+    VirtualFileRemove(*entry);
+}
+
 TEST_F(FileTest, HandlesAreReusedAfterClose) {
     WriteText("f", "x");
     const FileHandle first = FileOpenRead("f");
