@@ -44,7 +44,7 @@ void TimeTickHandler(uintptr_t context) {
 // The status line of the current language into the title bar, when it changed.
 void TitleRefresh(GameSession& session, bool always) {
     if (!session.game.statusLine.redrawRequested.exchange(false) && !always) return;
-    const StatusText status = session.game.statusLine.Text(session.options.language);
+    const StatusText status = session.game.statusLine.Text(session.settings.TextLanguage());
     const uint32_t length = std::min<uint32_t>(status.length, kStatusLineCapacity);
     RecSet32(session.title.data(), 0, length);
     std::copy_n(status.chars.begin(), length, session.title.begin() + 4);
@@ -130,7 +130,9 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     session.background = ImageLoad(LookOf(game.variation).background, 0);
     if (!session.background) return false;
     game.seed = options.seed ? *options.seed : SeedFromClock();
-    game.state.autoTurn = session.options.autoTurn;
+    // A missing or short file leaves the defaults (or the installer's options) in place.
+    SettingsLoad(session.settings);
+    game.state.autoTurn = session.settings.AutoTurn();
     session.buttons = ButtonsLoad();
     session.hintFont = HintFontCreate();
     // The layout's button rectangles follow the size of the button pictures.
@@ -153,7 +155,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     w.drawList = session.drawing->List();
 
     if (!CardSetsDiscover(session.cardSets)) return false;
-    CardSetNext(session.cardSets, session.cards, session.options.roundedBorders);
+    CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
     CardSetApplied(session);
     NewGame(game);
     ScreenMainWindowSet(session.window.get());
@@ -193,9 +195,9 @@ void SessionFrameDraw(GameSession& session) {
     input.mouseY = window.pointerY;
     input.hoveredButton = window.hoveredZone;
     input.available = ButtonAvailable(session);
-    input.zoom = session.options.zoom;
-    input.roundedBorders = session.options.roundedBorders && session.cards.roundedBordersUsable;
-    input.language = session.options.language;
+    input.zoom = session.settings.Zoom();
+    input.roundedBorders = session.settings.RoundedBorders() && session.cards.roundedBordersUsable;
+    input.language = session.settings.TextLanguage();
     input.nowMs = TickCountRead();
     input.animationCounter = session.animationCounter.load();
     DrawFrame(*session.drawing, session.game, session.game.liftZoom, scene, input);
@@ -207,12 +209,12 @@ void SessionVariationChoose(GameSession& session, uint8_t variation) {
 }
 
 void SessionCardSetNext(GameSession& session) {
-    CardSetNext(session.cardSets, session.cards, session.options.roundedBorders);
+    CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
     CardSetApplied(session);
 }
 
 void SessionCardSetPrevious(GameSession& session) {
-    CardSetPrevious(session.cardSets, session.cards, session.options.roundedBorders);
+    CardSetPrevious(session.cardSets, session.cards, session.settings.RoundedBorders());
     CardSetApplied(session);
 }
 

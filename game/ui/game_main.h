@@ -17,10 +17,10 @@
 // is gone. GameMain reports failure (false) when the game could not be played at all: no display
 // mode, no memory for the draw list, no table picture, no card set.
 //
-// The settings file, the menus, the dialogs (logo, deal warning, victory, pause) and the
-// installer's first-start check join the start-up and the loop at their places as they are
-// built; until then the options start at a new player's defaults and the program runs as an
-// installed copy.
+// The options come from the settings file ("Duzodazev.CFG" in the working folder; a new player's
+// defaults without one). The menus, the dialogs (logo, deal warning, victory) and the installer's
+// first-start check join the start-up and the loop at their places as they are built; until then
+// the program runs as an installed copy.
 #pragma once
 
 #include <cstdint>

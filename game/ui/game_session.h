@@ -17,6 +17,7 @@
 #include "game/ui/buttons/button_zones.h"
 #include "game/ui/card_images.h"
 #include "game/ui/cards/card_sets.h"
+#include "game/ui/settings/settings.h"
 #include "game/ui/table/table_drawing.h"
 #include "game/ui/table_presentation.h"
 #include "gfx/font.h"
@@ -31,15 +32,6 @@ class FrameObserver;
 inline constexpr uint32_t kButtonFallbackWidth = 69;
 inline constexpr uint32_t kButtonFallbackHeight = 63;
 
-// The options the player can set. The settings file that keeps them between runs comes with the
-// menus; until then they start at the defaults a new player gets.
-struct GameOptions {
-    Language language = Language::German;
-    bool zoom = true;
-    bool autoTurn = true;
-    bool roundedBorders = false;
-};
-
 struct GameSession {
     explicit GameSession(FrameObserver* watcher) : presentation(*this), observer(watcher) {}
     GameSession(const GameSession&) = delete;
@@ -47,7 +39,9 @@ struct GameSession {
 
     TablePresentation presentation;
     Game game{presentation};
-    GameOptions options;
+    // The options and highscores, as read from the settings file at start-up (the defaults of a
+    // new player when there is none).
+    SettingsBlock settings;
     FrameObserver* observer;
 
     Image pointer;     // drawn at the pointer as the last record of every frame

@@ -7,6 +7,7 @@
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
+#include "game/ui/settings/settings.h"
 #include "gfx/image_load.h"
 #include "gfx/screen.h"
 #include "platform/ticks.h"
@@ -57,8 +58,11 @@ void TablePresentation::DealWarningShow() {}
 // next game at once.
 void TablePresentation::VictoryShow() {}
 
+// Options take effect and are saved at once. A save that fails keeps the old file whole; the game
+// goes on with the option as chosen, and the next save tries again.
 void TablePresentation::AutoTurnChanged(bool on) {
-    session_.options.autoTurn = on;
+    session_.settings.AutoTurnSet(on);
+    SettingsSave(session_.settings, session_.game.seed);
 }
 
 void TablePresentation::FinishTickStart() {

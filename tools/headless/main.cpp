@@ -112,7 +112,7 @@ class ScriptPlayer : public dh::FrameObserver {
         out += "seconds: " + std::to_string(game.state.seconds.load()) + "\n";
         out += "undo: " + std::to_string(game.undoHistory.Count()) + "\n";
         out += "redo: " + std::to_string(game.redoHistory.Count()) + "\n";
-        const dh::StatusText status = game.statusLine.Text(session.options.language);
+        const dh::StatusText status = game.statusLine.Text(session.settings.TextLanguage());
         std::string line(status.chars.begin(), status.chars.begin() + status.length);
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
