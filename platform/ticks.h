@@ -7,9 +7,12 @@
 // calling order; a new handler takes the first free place in the first block that has one, and a
 // block that falls empty stays linked. The walk needs no allocation and no search.
 //
-// Two sources drive the walk. The real one is a thread that sleeps to absolute 1 ms deadlines and,
-// when it wakes late, runs one tick for every millisecond that has passed, so the counter keeps
-// real time however the thread is scheduled. A wake-up more than a second late is no scheduling
+// Two sources drive the walk. The real one is a thread that sleeps until the first handler runs
+// out (or the chain changes, or a quarter second passes) and, when it wakes, runs one tick for
+// every whole millisecond that has passed, so the counter keeps real time however the thread is
+// scheduled; ticks in which no handler runs out are passed over in one step, and TickCountRead
+// adds the milliseconds since the last wake-up to the ticks run, so the count reads the same as if
+// the thread had woken every millisecond. A wake-up more than a second late is no scheduling
 // hiccup but a process that stood still (stopped from the shell, held in a debugger, a suspended
 // machine): it runs a single tick and drops the rest, so the game clock does not leap and no time
 // penalty is charged for time nobody played. The counter counts the ticks that ran, so from then on
