@@ -20,6 +20,7 @@
 // The rule everything here keeps: after every update, each screen pixel equals a full redraw of
 // the frame list onto a black screen, with the cursor drawn on top. A failed lock draws nothing,
 // asks the platform to restore the surface and makes the next update draw everything.
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -29,6 +30,7 @@
 #include "gfx/draw_record.h"
 #include "gfx/image_animation.h"
 #include "gfx/screen_internal.h"
+#include "platform/ticks.h"
 
 namespace dh {
 
@@ -85,6 +87,14 @@ void CursorOverlay(const FrameList& list, const DrawTarget& target, uint32_t tic
                          d.frame != frame || d.mouseX != m.x || d.mouseY != m.y ||
                          d.offsetX != sel.offsetX || d.offsetY != sel.offsetY;
     const FrameRect screen{0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)};
+    if (!repaint) {
+        // The same cursor at the same place: drawn again only over what this update redrew.
+        const FrameRect place = FrameRectIntersect({d.x, d.y, d.w, d.h}, screen);
+        const bool covered = std::any_of(s.drawn.begin(), s.drawn.end(), [&](const FrameRect& r) {
+            return !FrameRectIntersect(r, place).Empty();
+        });
+        if (!covered) return;
+    }
     if (repaint && d.valid) {
         const FrameRect old = FrameRectIntersect({d.x, d.y, d.w, d.h}, screen);
         if (!old.Empty()) {
@@ -138,6 +148,7 @@ void FrameShow() {
     RegistryMainWindowAdd();
     MousePoll();
     PointerRoute(MouseStateGet());
+    TickCatchUp();  // the frame counter's handler runs when asked, so the tick thread can sleep
     const uint32_t ticks = s.ticks.exchange(0, std::memory_order_relaxed);
     PaletteHand();
     // A fresh list, unless nothing it is made from has changed since the last one, which then is

@@ -29,6 +29,11 @@ struct TickState {
     TickSourceKind kind = TickSourceKind::Manual;
     bool running = false;
     bool stopping = false;  // under `lock`
+    // The real source, under `lock`: the clock millisecond the ticks run so far stand for, and
+    // the one tick 0 stood for, moved on by every span a gap dropped (so that deadlines stay on
+    // whole milliseconds of the tick count).
+    uint32_t clockDone = 0;
+    int64_t origin = 0;
     std::chrono::steady_clock::time_point start;
     std::thread thread;
 
@@ -58,23 +63,25 @@ TickState& State() {
     return state;
 }
 
-// The ticks until the first handler runs out; `limit` when none runs out sooner. Under the lock.
-uint32_t TicksToFirstDue(const TickState& state, uint32_t limit) {
+// The ticks until the first handler runs out; `limit` when none runs out sooner. With
+// `timedOnly`, counting handlers are left out. Under the lock.
+uint32_t TicksToFirstDue(const TickState& state, uint32_t limit, bool timedOnly) {
     for (const TickBlock* block = state.first.get(); block != nullptr; block = block->next.get()) {
-        for (uint32_t i = 0; i < block->count; ++i)
-            limit = std::min(limit, block->entries[i].countdown);
+        for (uint32_t i = 0; i < block->count; ++i) {
+            const TickEntry& entry = block->entries[i];
+            if (!(timedOnly && entry.counting)) limit = std::min(limit, entry.countdown);
+        }
     }
     return limit;
 }
 
 // `ticks` timer events, each as if the walk ran once per tick: every countdown is lowered, and
 // the handlers that run out are called in chain order at the tick they run out, with the counter
-// already counting that tick. Ticks in which nothing runs out are passed over in one step; the lock
-// is held for each step, so the main thread can change the chain between two of them.
+// already counting that tick. Ticks in which nothing runs out are passed over in one step. Under
+// the lock, held for all of them: there are at most as many steps as handler calls.
 void TicksRun(TickState& state, uint32_t ticks, uint32_t clockMs) {
     while (ticks > 0) {
-        std::lock_guard guard(state.lock);
-        const uint32_t step = std::max(TicksToFirstDue(state, ticks), 1u);
+        const uint32_t step = std::max(TicksToFirstDue(state, ticks, false), 1u);
         const uint32_t counter = state.Counter() + step;
         // The clock millisecond these ticks stand for: a reader between two steps adds the ticks
         // still to run, not more.
@@ -94,32 +101,30 @@ void TicksRun(TickState& state, uint32_t ticks, uint32_t clockMs) {
     }
 }
 
-// The real source. It sleeps until the first handler runs out (at most kTickLongestSleep), or
-// until the chain changes, and on each wake-up runs the ticks TickCatchUpCount allows for the
-// whole milliseconds that have passed: a late wake-up catches up instead of losing time, and a
-// process that was stopped does not replay the time it stood still. In between, TickCountRead
-// adds the milliseconds passed to the ticks run, by the same rule.
+// The ticks of the real source up to now, by TickCatchUpCount's rule for the whole milliseconds
+// passed since the last run: a late run catches up instead of losing time, and a process that was
+// stopped does not replay the time it stood still. Under the lock.
+void TicksRunToNow(TickState& state) {
+    const uint32_t nowMs = state.ClockMs(std::chrono::steady_clock::now());
+    const uint32_t elapsed = nowMs - state.clockDone;
+    if (elapsed == 0) return;
+    const uint32_t due = TickCatchUpCount(elapsed);
+    state.origin += static_cast<int64_t>(elapsed) - due;
+    state.clockDone = nowMs;
+    TicksRun(state, due, nowMs);
+}
+
+// The real source. It sleeps until the first timed handler runs out (at most kTickLongestSleep),
+// or until the chain changes, then runs the ticks up to now. In between, TickCountRead adds the
+// milliseconds passed to the ticks run, by the same rule.
 void TickThreadRun(TickState* state) {
-    using Clock = std::chrono::steady_clock;
-    uint32_t clockDone = 0;  // the clock millisecond the ticks run so far stand for
-    // The clock millisecond tick 0 stood for, moved on by every span a gap dropped, so that
-    // deadlines stay on whole milliseconds of the tick count.
-    int64_t origin = 0;
     std::unique_lock guard(state->lock);
     while (!state->stopping) {
-        const uint32_t wait = std::max(TicksToFirstDue(*state, kTickLongestSleep), 1u);
-        const int64_t dueMs = origin + static_cast<int64_t>(state->Counter()) + wait;
+        const uint32_t wait = std::max(TicksToFirstDue(*state, kTickLongestSleep, true), 1u);
+        const int64_t dueMs = state->origin + static_cast<int64_t>(state->Counter()) + wait;
         state->changed.wait_until(guard, state->start + std::chrono::milliseconds(dueMs));
         if (state->stopping) return;
-        const uint32_t nowMs = state->ClockMs(Clock::now());
-        const uint32_t elapsed = nowMs - clockDone;
-        if (elapsed == 0) continue;  // woken by a change of the chain within the millisecond
-        const uint32_t due = TickCatchUpCount(elapsed);
-        origin += static_cast<int64_t>(elapsed) - due;
-        clockDone = nowMs;
-        guard.unlock();
-        TicksRun(*state, due, nowMs);
-        guard.lock();
+        TicksRunToNow(*state);
     }
 }
 
@@ -157,6 +162,8 @@ bool TickInit(TickSourceKind kind) {
             return false;
         }
         state.done = 0;
+        state.clockDone = 0;
+        state.origin = 0;
         state.kind = kind;
         state.start = std::chrono::steady_clock::now();
     }
@@ -185,7 +192,10 @@ void TickShutdown() {
     state.done = 0;
 }
 
-bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context) {
+namespace {
+
+bool HandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context,
+                bool counting) {
     TickState& state = State();
     std::lock_guard guard(state.lock);
     if (!state.first) return false;
@@ -200,11 +210,27 @@ bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintp
         }
         block = block->next.get();
     }
-    block->entries[block->count] = {handler, owner, context, period, period};
+    block->entries[block->count] = {handler, owner, context, period, period, counting};
     ++block->count;
     // The thread may be asleep past this handler's first call.
-    state.changed.notify_all();
+    if (!counting) state.changed.notify_all();
     return true;
+}
+
+}  // namespace
+
+bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context) {
+    return HandlerAdd(handler, owner, period, context, false);
+}
+
+bool TickCounterAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context) {
+    return HandlerAdd(handler, owner, period, context, true);
+}
+
+void TickCatchUp() {
+    TickState& state = State();
+    std::lock_guard guard(state.lock);
+    if (state.running && state.kind == TickSourceKind::Thread) TicksRunToNow(state);
 }
 
 bool TickHandlerRemove(TickHandler handler, TickOwner owner) {
@@ -244,14 +270,17 @@ uint32_t TickCountRead() {
 bool TickManualAdvance(uint32_t ticks) {
     TickState& state = State();
     if (!state.running || state.kind != TickSourceKind::Manual) return false;
-    for (uint32_t i = 0; i < ticks; ++i)
+    for (uint32_t i = 0; i < ticks; ++i) {
+        std::lock_guard guard(state.lock);
         TicksRun(state, 1, 0);
+    }
     return true;
 }
 
 bool TickManualClockAdvance(uint64_t milliseconds) {
     TickState& state = State();
     if (!state.running || state.kind != TickSourceKind::Manual) return false;
+    std::lock_guard guard(state.lock);
     TicksRun(state, TickCatchUpCount(milliseconds), 0);
     return true;
 }

@@ -124,7 +124,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (!DisplayModeChoose()) return false;
     TickHandlerAdd(TimeTickHandler, kTickOwnerProgram, kTimeTickPeriod,
                    reinterpret_cast<uintptr_t>(&session.game));
-    TickHandlerAdd(AnimationCounterTick, kTickOwnerProgram, kAnimationTickPeriod,
+    TickCounterAdd(AnimationCounterTick, kTickOwnerProgram, kAnimationTickPeriod,
                    reinterpret_cast<uintptr_t>(&session.animationCounter));
     Game& game = session.game;
     session.background = ImageLoad(LookOf(game.variation).background, 0);
@@ -197,6 +197,7 @@ void SessionFrameDraw(GameSession& session) {
     input.roundedBorders = session.options.roundedBorders && session.cards.roundedBordersUsable;
     input.language = session.options.language;
     input.nowMs = TickCountRead();
+    TickCatchUp();  // the counter's handler only runs when asked, so the thread can sleep
     input.animationCounter = session.animationCounter.load();
     DrawFrame(*session.drawing, session.game, session.game.liftZoom, scene, input);
 }

@@ -402,7 +402,8 @@ TEST_F(ScreenTest, IdleUpdatesDrawOnlyTheCursorAndRepaintOnlyWhenItMoves) {
     ScreenUpdate();
     EXPECT_EQ(ScreenLastStats().groupsDrawn, 0u);
     EXPECT_FALSE(ScreenLastStats().cursorRepainted);
-    EXPECT_TRUE(ScreenLastStats().cursorDrawn);
+    EXPECT_FALSE(ScreenLastStats().cursorDrawn);  // a still frame draws and shows nothing
+    EXPECT_TRUE(Fake().shown.empty());
 
     MouseStateGet().x = 30;
     ScreenUpdate();
