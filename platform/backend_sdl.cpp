@@ -184,8 +184,12 @@ class SdlBackend final : public Backend {
     bool InputStart() override { return window_ != nullptr; }
 
     bool EventTake(BackendEvent& event) override {
+        // The pointer read of this frame already took in what the X server sent: the first event
+        // taken after it comes from the queue as it stands, without asking the server again.
+        if (!pumped_) SDL_PumpEvents();
+        pumped_ = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (e.type) {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
@@ -253,6 +257,7 @@ class SdlBackend final : public Backend {
     bool PointerRead(PointerReading& reading) override {
         if (window_ == nullptr) return false;
         SDL_PumpEvents();
+        pumped_ = true;
         int wx = 0;
         int wy = 0;
         const Uint32 state = SDL_GetMouseState(&wx, &wy);
@@ -392,6 +397,7 @@ class SdlBackend final : public Backend {
     std::vector<SDL_Rect> rects_;
     bool direct_ = false;  // a 1:1 window shown through its surface, without the renderer
     bool mustPresent_ = true;
+    bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
     uint16_t latched_ = 0;
     uint64_t framePeriod_ = 1000000000ull / 60;
     uint64_t lastFrame_ = 0;
