@@ -6,13 +6,14 @@
 #   make bench  Release benchmarks side by side with their peers, printed as ratios
 #   make fuzz   clang libFuzzer targets, a few seconds each
 #   make screenshots  the contact sheet of all default art: build/screenshots/contact-sheet.png
+#   make idle   Release build, staged, then the CPU it takes at rest and during one pointer drag
 
 PACKAGES_RUN   := build sdl assets
 PACKAGES_TEST  := build sdl desktop bench assets
 JOBS           ?= 2
 FUZZ_SECONDS   ?= 10
 
-.PHONY: run test bench fuzz screenshots startup packages-run packages-test clean format
+.PHONY: run test bench fuzz screenshots startup idle packages-run packages-test clean format
 
 packages-run:
 	@scripts/install-packages.sh $(PACKAGES_RUN)
@@ -64,6 +65,13 @@ startup:
 	cmake --build build/release -j $(JOBS)
 	cmake --install build/release --prefix stage > /dev/null
 	python3 scripts/measure-startup.py stage/deckhaven
+
+idle:
+	@scripts/install-packages.sh $(PACKAGES_RUN) desktop  # Xvfb and xdotool
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	cmake --install build/release --prefix stage > /dev/null
+	python3 scripts/measure-idle.py stage/deckhaven
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

@@ -46,7 +46,7 @@ const ScreenPlatform kPlatform = {
         return ScreenSurface{g_surface.pixels.data(), g_surface.pitch};
     },
     []() {},
-    []() {},
+    [](std::span<const ScreenRect>) {},
     []() {},
     [](std::span<const uint8_t, 768>) {},
     []() -> std::optional<ScreenSurface> {

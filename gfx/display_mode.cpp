@@ -27,8 +27,12 @@ namespace {
 
 void RestoreNothing() {}
 
+void ScreenShow(std::span<const ScreenRect> changed) {
+    ScreenUnlock(changed);
+}
+
 const ScreenPlatform kPlatformDisplay = {DisplayModeSet, ScreenLock,  RestoreNothing,
-                                         ScreenUnlock,   MessagePump, ScreenPaletteSet,
+                                         ScreenShow,     MessagePump, ScreenPaletteSet,
                                          ScreenPeek};
 
 // Used for the black fill of a frame when no standard palette is loaded: index 0 is black.

@@ -260,7 +260,7 @@ void Subtract(std::vector<FrameRect>& rects, const FrameRect& cut, std::vector<F
 }  // namespace
 
 FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, bool all,
-                                    const DrawTarget& target) {
+                                    const DrawTarget& target, std::vector<FrameRect>& drawn) {
     FrameDrawCount count;
     const bool compare = !all && now.SameGrid(before);
     // The previous frame's groups by signature.
@@ -298,6 +298,7 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
         if (left.empty()) continue;
         ++count.groups;
         for (const FrameRect& r : left) {
+            drawn.push_back(r);
             for (const FramePiece& p : g.pieces) {
                 PieceDraw(p, r, p.sx + static_cast<uint32_t>(r.x - g.rect.x),
                           p.sy + static_cast<uint32_t>(r.y - g.rect.y), target);

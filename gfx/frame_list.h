@@ -104,9 +104,9 @@ struct FrameDrawCount {
 };
 
 // Draws the groups of `now` that differ from `before` (all of them when `all` is set or the grids
-// differ).
+// differ), and appends to `drawn` every rectangle it drew.
 FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, bool all,
-                                    const DrawTarget& target);
+                                    const DrawTarget& target, std::vector<FrameRect>& drawn);
 // Draws every piece of `list` that meets `clip`, cut to it: the screen under `clip` as the frame
 // has it.
 void FrameListDrawRect(const FrameList& list, const FrameRect& clip, const DrawTarget& target);

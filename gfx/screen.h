@@ -35,7 +35,8 @@ struct ScreenPlatform {
     bool (*modeSet)(uint32_t width, uint32_t height, uint32_t depth);
     std::optional<ScreenSurface> (*lock)();
     void (*restore)();
-    void (*unlock)();
+    // Shows the rectangles drawn since the lock (none: nothing new to show).
+    void (*unlock)(std::span<const ScreenRect> changed);
     void (*pump)();
     // The colours of an 8-bit screen: 256 triples of 6-bit levels.
     void (*palette)(std::span<const uint8_t, 768> levels);
@@ -95,7 +96,8 @@ struct ScreenStats {
     bool lockFailed = false;
     bool cursorRepainted = false;
     bool cursorDrawn = false;
-    size_t groups = 0;  // in the frame list
+    size_t groups = 0;      // in the frame list
+    size_t rectsShown = 0;  // rectangles handed to the platform to show
 };
 const ScreenStats& ScreenLastStats();
 

@@ -13,9 +13,14 @@
 // pixels are ever saved. Only after the surface is unlocked and one message pumped do the window
 // callbacks run.
 //
+// The unlock names every rectangle this update drew (the whole screen after a full redraw, else
+// the groups redrawn and the cursor's old and new places), and the platform shows only those: a
+// still frame shows nothing at all, and a moving pointer shows two small rectangles.
+//
 // The rule everything here keeps: after every update, each screen pixel equals a full redraw of
 // the frame list onto a black screen, with the cursor drawn on top. A failed lock draws nothing,
 // asks the platform to restore the surface and makes the next update draw everything.
+#include <algorithm>
 #include <array>
 #include <atomic>
 
@@ -25,6 +30,7 @@
 #include "gfx/draw_record.h"
 #include "gfx/image_animation.h"
 #include "gfx/screen_internal.h"
+#include "platform/ticks.h"
 
 namespace dh {
 
@@ -50,6 +56,9 @@ struct Update {
     ScreenStats stats;
     // Everything the last compiled frame was made from, to notice a frame that cannot differ.
     std::vector<uint8_t> made, making;
+    // This update's drawn rectangles, in the list's terms and then in the platform's.
+    std::vector<FrameRect> drawn;
+    std::vector<ScreenRect> shown;
 };
 
 Update& U() {
@@ -78,10 +87,19 @@ void CursorOverlay(const FrameList& list, const DrawTarget& target, uint32_t tic
                          d.frame != frame || d.mouseX != m.x || d.mouseY != m.y ||
                          d.offsetX != sel.offsetX || d.offsetY != sel.offsetY;
     const FrameRect screen{0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)};
+    if (!repaint) {
+        // The same cursor at the same place: drawn again only over what this update redrew.
+        const FrameRect place = FrameRectIntersect({d.x, d.y, d.w, d.h}, screen);
+        const bool covered = std::any_of(s.drawn.begin(), s.drawn.end(), [&](const FrameRect& r) {
+            return !FrameRectIntersect(r, place).Empty();
+        });
+        if (!covered) return;
+    }
     if (repaint && d.valid) {
         const FrameRect old = FrameRectIntersect({d.x, d.y, d.w, d.h}, screen);
         if (!old.Empty()) {
             FrameListDrawRect(list, old, target);
+            s.drawn.push_back(old);
             s.stats.cursorRepainted = true;
         }
     }
@@ -115,6 +133,7 @@ void CursorOverlay(const FrameList& list, const DrawTarget& target, uint32_t tic
     r.sx = static_cast<uint32_t>(shown.x - d.x);
     r.sy = static_cast<uint32_t>(shown.y - d.y);
     DrawRecordExecute(r, target);
+    s.drawn.push_back(shown);
     s.stats.cursorDrawn = true;
 }
 
@@ -129,6 +148,7 @@ void FrameShow() {
     RegistryMainWindowAdd();
     MousePoll();
     PointerRoute(MouseStateGet());
+    TickCatchUp();  // the frame counter's handler runs when asked, so the tick thread can sleep
     const uint32_t ticks = s.ticks.exchange(0, std::memory_order_relaxed);
     PaletteHand();
     // A fresh list, unless nothing it is made from has changed since the last one, which then is
@@ -152,14 +172,23 @@ void FrameShow() {
     } else {
         const DrawTarget target = TargetFor(*surface);
         s.stats.drewAll = !unchanged && (s.invalid || !now.SameGrid(before));
+        s.drawn.clear();
         FrameDrawCount drawn;
-        if (!unchanged) drawn = FrameListDrawChanges(now, before, s.invalid, target);
+        if (!unchanged) drawn = FrameListDrawChanges(now, before, s.invalid, target, s.drawn);
         s.invalid = false;
         s.stats.groupsDrawn = drawn.groups;
         s.stats.piecesDrawn = drawn.pieces;
-        if (s.stats.drewAll) s.cursor.valid = false;
+        if (s.stats.drewAll) {
+            s.cursor.valid = false;
+            // One rectangle for the whole screen instead of every group's.
+            s.drawn.assign(1, {0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)});
+        }
         CursorOverlay(now, target, ticks);
-        platform.unlock();
+        s.shown.clear();
+        for (const FrameRect& r : s.drawn)
+            s.shown.push_back({r.x, r.y, r.w, r.h});
+        s.stats.rectsShown = s.shown.size();
+        platform.unlock(s.shown);
     }
     platform.pump();
 }

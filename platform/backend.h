@@ -44,6 +44,12 @@ struct FrameView {
     const std::array<uint32_t, 256>* palette;
 };
 
+// A rectangle of the screen in pixels: left, top, width, height.
+struct ScreenRect {
+    int32_t x = 0, y = 0, w = 0, h = 0;
+    bool operator==(const ScreenRect&) const = default;
+};
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -54,7 +60,10 @@ class Backend {
     virtual bool EventTake(BackendEvent& event) = 0;
     virtual bool DepthOffered(uint32_t depth) = 0;
     virtual bool ModeSet(uint32_t width, uint32_t height, uint32_t depth) = 0;
-    virtual void Present(const FrameView& frame) = 0;
+    // Shows the rectangles `changed` of the frame (inside it, not empty, possibly overlapping);
+    // the rest of the frame equals what was shown before, so an empty list shows nothing new. The
+    // whole frame is always readable, for a backend that must show more (a window uncovered).
+    virtual void Present(const FrameView& frame, std::span<const ScreenRect> changed) = 0;
     virtual bool PointerRead(PointerReading& reading) = 0;
     virtual void PointerWarp(int32_t x, int32_t y) = 0;
 };

@@ -1,5 +1,6 @@
-// The headless backend: no window system at all. The screen is the display's own buffer, copied at
-// every present so tests can look at what was shown; events and the pointer are scripted.
+// The headless backend: no window system at all. It keeps its own copy of what was shown, into
+// which each present copies only the rectangles it names, like a window would, so a rectangle the
+// screen update forgot shows up in the tests as a stale pixel; events and the pointer are scripted.
 #include <algorithm>
 #include <deque>
 
@@ -43,14 +44,28 @@ class HeadlessBackend final : public Backend {
                headless.depths.end();
     }
     bool ModeSet(uint32_t, uint32_t, uint32_t) override { return true; }
-    void Present(const FrameView& view) override {
+    void Present(const FrameView& view, std::span<const ScreenRect> changed) override {
         HeadlessFrame& frame = headless.frame;
-        frame.pixels.assign(view.pixels,
-                            view.pixels + static_cast<size_t>(view.pitch) * view.height);
-        frame.width = view.width;
-        frame.height = view.height;
-        frame.pitch = view.pitch;
-        frame.depth = view.depth;
+        const size_t size = static_cast<size_t>(view.pitch) * view.height;
+        if (frame.width != view.width || frame.height != view.height || frame.pitch != view.pitch ||
+            frame.depth != view.depth || frame.pixels.size() != size) {
+            // A new mode: a window of the new size shows black until something is shown.
+            frame.pixels.assign(size, 0);
+            frame.width = view.width;
+            frame.height = view.height;
+            frame.pitch = view.pitch;
+            frame.depth = view.depth;
+        }
+        const size_t bytes = (view.depth + 7) / 8;
+        for (const ScreenRect& r : changed) {
+            for (int32_t y = r.y; y < r.y + r.h; ++y) {
+                const size_t at =
+                    static_cast<size_t>(y) * view.pitch + static_cast<size_t>(r.x) * bytes;
+                std::copy_n(view.pixels + at, static_cast<size_t>(r.w) * bytes,
+                            frame.pixels.begin() + static_cast<ptrdiff_t>(at));
+            }
+        }
+        frame.changed.assign(changed.begin(), changed.end());
         frame.palette = *view.palette;
         ++frame.presents;
     }

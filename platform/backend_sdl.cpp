@@ -1,13 +1,18 @@
 // The SDL2 backend: the real window on the desktop.
 //
-// SDL's software renderer with framebuffer acceleration off presents through X shared memory:
-// about 0.7 ms per 1024 x 768 frame and 50 ms from start to first frame, against eight times the
-// CPU through an OpenGL texture. The screen buffer is uploaded into one streaming texture of the
-// mode's format and scaled to the window with letterbox bars (full screen) or shown 1:1 (window).
+// Only the rectangles the display service names are shown, and nothing at all when it names none;
+// every present is paced to one display refresh whether it shows anything or not, so the game's
+// loop never spins a core and an idle game costs next to nothing.
 //
-// Idle frames cost almost nothing: a frame whose pixels equal the last one shown is not uploaded
-// or presented again (only the rows that changed are uploaded otherwise), and every present is
-// paced to one display refresh, so the game's loop never spins a core.
+// A window shows the screen 1:1 (the window takes the mode's size), so the rectangles go straight
+// into SDL's window surface, converted to its format, and out to the X server with one shared
+// memory put each (SDL_UpdateWindowSurfaceRects). Full screen scales the mode to the display with
+// letterbox bars through SDL's software renderer (with framebuffer acceleration off it presents
+// through X shared memory too, at eight times less CPU than an OpenGL texture): the rectangles are
+// uploaded into one streaming texture of the mode's format and the whole picture is scaled and
+// presented, but only on frames that changed something. DECKHAVEN_PRESENT=renderer makes a window
+// use the renderer as well, to compare the two or to step around a window system whose surface
+// misbehaves.
 //
 // Mouse motion and button events are filtered out of the event queue (the pointer is read as a
 // state once per frame), so the pump only ever meets key and window events. A button pressed and
@@ -17,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -135,6 +141,9 @@ class SdlBackend final : public Backend {
     }
 
     bool WindowCreate(const WindowOptions& options) override {
+        const char* present = std::getenv("DECKHAVEN_PRESENT");
+        direct_ =
+            options.windowed && !(present != nullptr && std::strcmp(present, "renderer") == 0);
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -145,8 +154,10 @@ class SdlBackend final : public Backend {
         window_ = SDL_CreateWindow("Deckhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    1024, 768, flags);
         if (window_ == nullptr) return false;
-        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-        if (renderer_ == nullptr) return false;
+        if (!direct_) {
+            renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+            if (renderer_ == nullptr) return false;
+        }
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StopTextInput();
         SDL_SetEventFilter(&SdlBackend::Filter, this);
@@ -157,17 +168,28 @@ class SdlBackend final : public Backend {
             display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
         framePeriod_ = 1000000000ull / static_cast<uint64_t>(rate >= 30 && rate <= 500 ? rate : 60);
         // Black until the game's first frame.
-        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-        SDL_RenderClear(renderer_);
-        SDL_RenderPresent(renderer_);
+        if (direct_) {
+            SDL_Surface* surface = SDL_GetWindowSurface(window_);
+            if (surface == nullptr) return false;
+            SDL_FillRect(surface, nullptr, 0);
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+            SDL_RenderClear(renderer_);
+            SDL_RenderPresent(renderer_);
+        }
         return true;
     }
 
     bool InputStart() override { return window_ != nullptr; }
 
     bool EventTake(BackendEvent& event) override {
+        // The pointer read of this frame already took in what the X server sent: the first event
+        // taken after it comes from the queue as it stands, without asking the server again.
+        if (!pumped_) SDL_PumpEvents();
+        pumped_ = false;
         SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
+        while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             switch (e.type) {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
@@ -201,6 +223,16 @@ class SdlBackend final : public Backend {
     }
 
     bool ModeSet(uint32_t width, uint32_t height, uint32_t depth) override {
+        if (direct_) {
+            if (window_ == nullptr) return false;
+            int w = 0;
+            int h = 0;
+            SDL_GetWindowSize(window_, &w, &h);
+            if (w != static_cast<int>(width) || h != static_cast<int>(height))
+                SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+            mustPresent_ = true;
+            return true;
+        }
         if (renderer_ == nullptr) return false;
         SDL_Texture* texture =
             SDL_CreateTexture(renderer_, TextureFormat(depth), SDL_TEXTUREACCESS_STREAMING,
@@ -209,58 +241,30 @@ class SdlBackend final : public Backend {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = texture;
         SDL_RenderSetLogicalSize(renderer_, static_cast<int>(width), static_cast<int>(height));
-        shown_.clear();
         mustPresent_ = true;
         return true;
     }
 
-    void Present(const FrameView& frame) override {
-        if (texture_ == nullptr) return;
-        const size_t size = static_cast<size_t>(frame.pitch) * frame.height;
-        if (frame.depth == 8 && *frame.palette != shownPalette_) {
-            shownPalette_ = *frame.palette;  // same indices, new colours: everything changed
-            mustPresent_ = true;
-        }
-        // The band of rows that differ from the frame shown last.
-        uint32_t top = 0;
-        uint32_t bottom = frame.height;
-        if (!mustPresent_ && shown_.size() == size) {
-            while (top < frame.height && RowSame(frame, top))
-                ++top;
-            while (bottom > top && RowSame(frame, bottom - 1))
-                --bottom;
-        }
-        if (top < bottom) {
-            const uint8_t* band = frame.pixels + static_cast<size_t>(top) * frame.pitch;
-            std::memcpy(Shown(size) + static_cast<size_t>(top) * frame.pitch, band,
-                        static_cast<size_t>(bottom - top) * frame.pitch);
-            const SDL_Rect rect{0, static_cast<int>(top), static_cast<int>(frame.width),
-                                static_cast<int>(bottom - top)};
-            if (frame.depth == 8) {
-                Expand(frame, top, bottom);
-                SDL_UpdateTexture(texture_, &rect,
-                                  expanded_.data() + static_cast<size_t>(top) * frame.width * 4,
-                                  static_cast<int>(frame.width * 4));
-            } else {
-                SDL_UpdateTexture(texture_, &rect, band, static_cast<int>(frame.pitch));
-            }
-            SDL_RenderClear(renderer_);
-            SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-            SDL_RenderPresent(renderer_);
-            mustPresent_ = false;
-        }
+    void Present(const FrameView& frame, std::span<const ScreenRect> changed) override {
+        const ScreenRect whole{0, 0, static_cast<int32_t>(frame.width),
+                               static_cast<int32_t>(frame.height)};
+        if (mustPresent_) changed = std::span<const ScreenRect>(&whole, 1);
+        if (!changed.empty())
+            mustPresent_ = direct_ ? !SurfaceShow(frame, changed) : !RendererShow(frame, changed);
         Pace();
     }
 
     bool PointerRead(PointerReading& reading) override {
         if (window_ == nullptr) return false;
         SDL_PumpEvents();
+        pumped_ = true;
         int wx = 0;
         int wy = 0;
         const Uint32 state = SDL_GetMouseState(&wx, &wy);
         float lx = static_cast<float>(wx);
         float ly = static_cast<float>(wy);
-        if (texture_ != nullptr) SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+        if (renderer_ != nullptr && texture_ != nullptr)
+            SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
         reading.x = static_cast<int32_t>(std::floor(lx));
         reading.y = static_cast<int32_t>(std::floor(ly));
         uint16_t buttons = latched_;
@@ -275,7 +279,7 @@ class SdlBackend final : public Backend {
         if (window_ == nullptr) return;
         int wx = x;
         int wy = y;
-        if (texture_ != nullptr)
+        if (renderer_ != nullptr && texture_ != nullptr)
             SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f,
                                       static_cast<float>(y) + 0.5f, &wx, &wy);
         SDL_WarpMouseInWindow(window_, wx, wy);
@@ -304,26 +308,71 @@ class SdlBackend final : public Backend {
         }
     }
 
-    uint8_t* Shown(size_t size) {
-        if (shown_.size() != size) shown_.assign(size, 0);
-        return shown_.data();
+    // The rectangles into the window surface, converted to its format, and out to the window.
+    // False when the surface cannot be had (the next present then tries the whole frame again).
+    bool SurfaceShow(const FrameView& frame, std::span<const ScreenRect> changed) {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || surface->w < static_cast<int>(frame.width) ||
+            surface->h < static_cast<int>(frame.height))
+            return false;
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
+        const Uint32 target = surface->format->format;
+        const uint32_t bytes = (frame.depth + 7) / 8;
+        const auto targetBytes = static_cast<uint32_t>(surface->format->BytesPerPixel);
+        rects_.clear();
+        for (const ScreenRect& r : changed) {
+            const auto* source = frame.pixels + static_cast<size_t>(r.y) * frame.pitch +
+                                 static_cast<size_t>(r.x) * bytes;
+            auto* into = static_cast<uint8_t*>(surface->pixels) +
+                         static_cast<size_t>(r.y) * static_cast<size_t>(surface->pitch) +
+                         static_cast<size_t>(r.x) * targetBytes;
+            if (frame.depth == 8) {
+                Expand(frame, r);
+                SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, expanded_.data(), r.w * 4,
+                                  target, into, surface->pitch);
+            } else {
+                SDL_ConvertPixels(r.w, r.h, TextureFormat(frame.depth), source,
+                                  static_cast<int>(frame.pitch), target, into, surface->pitch);
+            }
+            rects_.push_back({r.x, r.y, r.w, r.h});
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        return SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
+                                            static_cast<int>(rects_.size())) == 0;
     }
 
-    bool RowSame(const FrameView& frame, uint32_t row) const {
-        const size_t at = static_cast<size_t>(row) * frame.pitch;
-        return std::memcmp(frame.pixels + at, shown_.data() + at,
-                           frame.width * ((frame.depth + 7) / 8)) == 0;
+    // The rectangles into the texture, then the whole picture scaled to the window.
+    bool RendererShow(const FrameView& frame, std::span<const ScreenRect> changed) {
+        if (texture_ == nullptr) return false;
+        const uint32_t bytes = (frame.depth + 7) / 8;
+        for (const ScreenRect& r : changed) {
+            const SDL_Rect rect{r.x, r.y, r.w, r.h};
+            if (frame.depth == 8) {
+                Expand(frame, r);
+                SDL_UpdateTexture(texture_, &rect, expanded_.data(), r.w * 4);
+            } else {
+                SDL_UpdateTexture(texture_, &rect,
+                                  frame.pixels + static_cast<size_t>(r.y) * frame.pitch +
+                                      static_cast<size_t>(r.x) * bytes,
+                                  static_cast<int>(frame.pitch));
+            }
+        }
+        SDL_RenderClear(renderer_);
+        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderPresent(renderer_);
+        return true;
     }
 
-    // An 8-bit frame goes to the texture as 32-bit pixels through the palette.
-    void Expand(const FrameView& frame, uint32_t top, uint32_t bottom) {
-        expanded_.resize(static_cast<size_t>(frame.width) * frame.height * 4);
-        for (uint32_t y = top; y < bottom; ++y) {
-            const uint8_t* source = frame.pixels + static_cast<size_t>(y) * frame.pitch;
-            uint8_t* target = expanded_.data() + static_cast<size_t>(y) * frame.width * 4;
-            for (uint32_t x = 0; x < frame.width; ++x) {
+    // A rectangle of an 8-bit frame as 32-bit pixels through the palette, rows packed.
+    void Expand(const FrameView& frame, const ScreenRect& r) {
+        expanded_.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h) * 4);
+        uint8_t* target = expanded_.data();
+        for (int32_t y = r.y; y < r.y + r.h; ++y) {
+            const uint8_t* source =
+                frame.pixels + static_cast<size_t>(y) * frame.pitch + static_cast<size_t>(r.x);
+            for (int32_t x = 0; x < r.w; ++x, target += 4) {
                 const uint32_t colour = (*frame.palette)[source[x]];
-                std::memcpy(target + 4 * x, &colour, 4);
+                std::memcpy(target, &colour, 4);
             }
         }
     }
@@ -344,10 +393,11 @@ class SdlBackend final : public Backend {
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
-    std::vector<uint8_t> shown_;
     std::vector<uint8_t> expanded_;
-    std::array<uint32_t, 256> shownPalette_{};
+    std::vector<SDL_Rect> rects_;
+    bool direct_ = false;  // a 1:1 window shown through its surface, without the renderer
     bool mustPresent_ = true;
+    bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
     uint16_t latched_ = 0;
     uint64_t framePeriod_ = 1000000000ull / 60;
     uint64_t lastFrame_ = 0;

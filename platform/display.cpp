@@ -1,5 +1,6 @@
 #include "platform/display.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -19,6 +20,9 @@ struct DisplayState {
     std::vector<uint8_t> pixels;
     std::array<uint32_t, 256> palette{};
     bool closeRequested = false;
+    // A new mode or palette: the next unlock shows everything, whatever its list says.
+    bool wholePending = true;
+    std::vector<ScreenRect> shown;  // the list handed to the backend, kept to reuse its memory
 };
 DisplayState display;
 
@@ -40,6 +44,10 @@ uint32_t DepthMaskFromEnvironment() {
     }
     return mask;
 }
+
+// More rectangles than this are shown as the one rectangle around them all: past a few dozen, the
+// cost of each upload call outweighs the pixels saved.
+constexpr size_t kRectsShownApart = 48;
 
 }  // namespace
 
@@ -107,6 +115,7 @@ bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth) {
     display.depth = depth;
     display.pitch = width * bytes;
     display.pixels.assign(static_cast<size_t>(display.pitch) * height, 0);
+    display.wholePending = true;
     MouseClipSet(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
     return true;
 }
@@ -120,11 +129,47 @@ std::optional<ScreenSurface> ScreenPeek() {
     return ScreenLock();
 }
 
-void ScreenUnlock() {
+void ScreenUnlock(std::span<const ScreenRect> changed) {
     Backend* backend = BackendActive();
     if (backend == nullptr || display.pixels.empty()) return;
+    const auto width = static_cast<int64_t>(display.width);
+    const auto height = static_cast<int64_t>(display.height);
+    std::vector<ScreenRect>& shown = display.shown;
+    shown.clear();
+    if (display.wholePending) {
+        shown.push_back({0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)});
+        display.wholePending = false;
+    } else {
+        int64_t left = width, top = height, right = 0, bottom = 0;
+        for (const ScreenRect& r : changed) {
+            // Cut to the screen in 64 bits: a rectangle's far edge may lie past 2^31.
+            const int64_t x0 = std::max<int64_t>(r.x, 0);
+            const int64_t y0 = std::max<int64_t>(r.y, 0);
+            const int64_t x1 = std::min<int64_t>(int64_t{r.x} + std::max<int64_t>(r.w, 0), width);
+            const int64_t y1 = std::min<int64_t>(int64_t{r.y} + std::max<int64_t>(r.h, 0), height);
+            if (x0 >= x1 || y0 >= y1) continue;
+            shown.push_back({static_cast<int32_t>(x0), static_cast<int32_t>(y0),
+                             static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)});
+            left = std::min(left, x0);
+            top = std::min(top, y0);
+            right = std::max(right, x1);
+            bottom = std::max(bottom, y1);
+        }
+        if (shown.size() > kRectsShownApart) {
+            shown.assign(1,
+                         {static_cast<int32_t>(left), static_cast<int32_t>(top),
+                          static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)});
+        }
+    }
     backend->Present({display.pixels.data(), display.width, display.height, display.pitch,
-                      display.depth, &display.palette});
+                      display.depth, &display.palette},
+                     shown);
+}
+
+void ScreenUnlock() {
+    const ScreenRect whole{0, 0, static_cast<int32_t>(display.width),
+                           static_cast<int32_t>(display.height)};
+    ScreenUnlock(std::span<const ScreenRect>(&whole, 1));
 }
 
 void ScreenPaletteSet(std::span<const uint8_t, 768> levels) {
@@ -133,7 +178,10 @@ void ScreenPaletteSet(std::span<const uint8_t, 768> levels) {
         const uint32_t r = static_cast<uint8_t>(levels[3 * i] * 4);
         const uint32_t g = static_cast<uint8_t>(levels[3 * i + 1] * 4);
         const uint32_t b = static_cast<uint8_t>(levels[3 * i + 2] * 4);
-        display.palette[i] = (r << 16) | (g << 8) | b;
+        const uint32_t colour = (r << 16) | (g << 8) | b;
+        // Same indices, new colours: on an 8-bit screen every pixel may look different.
+        if (display.palette[i] != colour && display.depth == 8) display.wholePending = true;
+        display.palette[i] = colour;
     }
 }
 

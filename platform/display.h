@@ -3,7 +3,9 @@
 //
 // The screen is a memory buffer of the current mode's depth (8, 15, 16, 24 or 32 bits), which the
 // graphics library locks, draws into and unlocks; unlocking shows it through the backend. The
-// buffer keeps its contents between frames, so the screen update may redraw only what changed.
+// buffer keeps its contents between frames, so the screen update may redraw only what changed, and
+// it names those rectangles when it unlocks: only they are shown again. Whoever draws outside the
+// rectangles it names leaves the window showing older pixels there until they are named.
 // The depths a display offers can be narrowed with DECKHAVEN_DEPTHS (for example "32,16"), to try
 // the fallback order on any machine.
 //
@@ -39,7 +41,12 @@ struct ScreenSurface {
 bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth);
 // The screen buffer; nothing before a mode is set.
 std::optional<ScreenSurface> ScreenLock();
-// Shows the buffer (paced to the display in the SDL backend).
+// Shows the rectangles of the buffer drawn since the last unlock: nothing new for an empty list,
+// but the call still waits for the display's next frame in the SDL backend, so a loop that draws
+// nothing does not spin. Rectangles are cut to the screen. After a mode or palette change the
+// whole screen is shown whatever the list says.
+void ScreenUnlock(std::span<const ScreenRect> changed);
+// Shows the whole buffer.
 void ScreenUnlock();
 // The buffer as last drawn, to read it (screenshots): no lock and nothing shown.
 std::optional<ScreenSurface> ScreenPeek();

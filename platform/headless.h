@@ -39,7 +39,8 @@ void HeadlessDepthsOffer(std::vector<uint32_t> depths);
 void HeadlessWindowFail(bool fail);
 void HeadlessInputFail(bool fail);
 
-// The last presented frame: a copy of the screen buffer at ScreenUnlock.
+// What the headless screen shows: the screen buffer as copied at each ScreenUnlock, but only in the
+// rectangles that unlock named (black after a mode change until they are).
 struct HeadlessFrame {
     std::vector<uint8_t> pixels;
     uint32_t width = 0;
@@ -48,6 +49,7 @@ struct HeadlessFrame {
     uint32_t depth = 0;
     std::array<uint32_t, 256> palette{};  // 0x00RRGGBB per index, as shown with the frame
     uint32_t presents = 0;                // frames presented since the backend started
+    std::vector<ScreenRect> changed;      // the rectangles the last present showed
 };
 const HeadlessFrame& HeadlessFrameLast();
 

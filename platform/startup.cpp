@@ -109,7 +109,7 @@ bool GraphicsStart(const GraphicsStartHooks& hooks) {
     if (hooks.toolkitSettingsLoad) hooks.toolkitSettingsLoad();
     if (hooks.cursorLoad) hooks.cursorLoad();
     if (hooks.frameTick != nullptr)
-        TickHandlerAdd(hooks.frameTick, kTickOwnerProgram, 3, hooks.frameTickContext);
+        TickCounterAdd(hooks.frameTick, kTickOwnerProgram, 3, hooks.frameTickContext);
     if (hooks.windowRegistryCreate) hooks.windowRegistryCreate();
     return true;
 }

@@ -55,7 +55,7 @@ struct GraphicsStartHooks {
     std::function<void()> fontIndexLoad;         // "System\vQ_GFX.IDX", its palette and fonts
     std::function<void()> toolkitSettingsLoad;   // "VarEdi.INI"
     std::function<void()> cursorLoad;
-    TickHandler frameTick = nullptr;  // registered with a period of 3 ticks
+    TickHandler frameTick = nullptr;  // a counting handler with a period of 3 ticks
     uintptr_t frameTickContext = 0;
     std::function<void()> windowRegistryCreate;
 };

@@ -2,7 +2,10 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -12,21 +15,46 @@ namespace dh {
 
 namespace {
 
+// The longest the thread sleeps without a handler due: short enough that a wake-up later than
+// kTickGapSkipped always means the process stood still, long enough to cost nothing.
+constexpr uint32_t kTickLongestSleep = 250;
+
 struct TickState {
-    std::mutex lock;  // held for each whole walk and each change of the chain
+    std::mutex lock;                  // held for each whole walk and each change of the chain
+    std::condition_variable changed;  // the chain changed, or the thread is to stop
     std::unique_ptr<TickBlock> first;
-    std::atomic<uint32_t> counter{0};
+    // The ticks run, in the high half, and in the low half the millisecond of the thread's clock
+    // (since it started) they stand for: one word, so a reader gets a matching pair.
+    std::atomic<uint64_t> done{0};
     TickSourceKind kind = TickSourceKind::Manual;
     bool running = false;
-    std::atomic<bool> stopping{false};
+    bool stopping = false;  // under `lock`
+    // The real source, under `lock`: the clock millisecond the ticks run so far stand for, and
+    // the one tick 0 stood for, moved on by every span a gap dropped (so that deadlines stay on
+    // whole milliseconds of the tick count).
+    uint32_t clockDone = 0;
+    int64_t origin = 0;
+    std::chrono::steady_clock::time_point start;
     std::thread thread;
 
     ~TickState() { Stop(); }
 
     void Stop() {
-        stopping = true;
+        {
+            std::lock_guard guard(lock);
+            stopping = true;
+        }
+        changed.notify_all();
         if (thread.joinable()) thread.join();
+        std::lock_guard guard(lock);
         stopping = false;
+    }
+
+    uint32_t Counter() const { return static_cast<uint32_t>(done.load() >> 32); }
+    // The thread's clock in whole milliseconds since it started (wraps with the counter).
+    uint32_t ClockMs(std::chrono::steady_clock::time_point now) const {
+        return static_cast<uint32_t>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - start).count());
     }
 };
 
@@ -35,57 +63,68 @@ TickState& State() {
     return state;
 }
 
-// One timer event: count it, then lower every countdown and call the handlers that ran out.
-void TickRun(TickState& state) {
-    std::lock_guard guard(state.lock);
-    state.counter.fetch_add(1, std::memory_order_relaxed);
-    for (TickBlock* block = state.first.get(); block != nullptr; block = block->next.get()) {
+// The ticks until the first handler runs out; `limit` when none runs out sooner. With
+// `timedOnly`, counting handlers are left out. Under the lock.
+uint32_t TicksToFirstDue(const TickState& state, uint32_t limit, bool timedOnly) {
+    for (const TickBlock* block = state.first.get(); block != nullptr; block = block->next.get()) {
         for (uint32_t i = 0; i < block->count; ++i) {
-            TickEntry& entry = block->entries[i];
-            if (--entry.countdown == 0) {
-                entry.countdown = entry.reload;
-                entry.handler(entry.context);
+            const TickEntry& entry = block->entries[i];
+            if (!(timedOnly && entry.counting)) limit = std::min(limit, entry.countdown);
+        }
+    }
+    return limit;
+}
+
+// `ticks` timer events, each as if the walk ran once per tick: every countdown is lowered, and
+// the handlers that run out are called in chain order at the tick they run out, with the counter
+// already counting that tick. Ticks in which nothing runs out are passed over in one step. Under
+// the lock, held for all of them: there are at most as many steps as handler calls.
+void TicksRun(TickState& state, uint32_t ticks, uint32_t clockMs) {
+    while (ticks > 0) {
+        const uint32_t step = std::max(TicksToFirstDue(state, ticks, false), 1u);
+        const uint32_t counter = state.Counter() + step;
+        // The clock millisecond these ticks stand for: a reader between two steps adds the ticks
+        // still to run, not more.
+        const uint32_t stands = clockMs - (ticks - step);
+        state.done.store((static_cast<uint64_t>(counter) << 32) | stands);
+        for (TickBlock* block = state.first.get(); block != nullptr; block = block->next.get()) {
+            for (uint32_t i = 0; i < block->count; ++i) {
+                TickEntry& entry = block->entries[i];
+                entry.countdown -= step;
+                if (entry.countdown == 0) {
+                    entry.countdown = entry.reload;
+                    entry.handler(entry.context);
+                }
             }
         }
+        ticks -= step;
     }
 }
 
-void DeadlineAdvance(timespec& deadline) {
-    deadline.tv_nsec += 1000000;
-    if (deadline.tv_nsec >= 1000000000) {
-        deadline.tv_nsec -= 1000000000;
-        ++deadline.tv_sec;
-    }
+// The ticks of the real source up to now, by TickCatchUpCount's rule for the whole milliseconds
+// passed since the last run: a late run catches up instead of losing time, and a process that was
+// stopped does not replay the time it stood still. Under the lock.
+void TicksRunToNow(TickState& state) {
+    const uint32_t nowMs = state.ClockMs(std::chrono::steady_clock::now());
+    const uint32_t elapsed = nowMs - state.clockDone;
+    if (elapsed == 0) return;
+    const uint32_t due = TickCatchUpCount(elapsed);
+    state.origin += static_cast<int64_t>(elapsed) - due;
+    state.clockDone = nowMs;
+    TicksRun(state, due, nowMs);
 }
 
-uint64_t Milliseconds(const timespec& time) {
-    return static_cast<uint64_t>(time.tv_sec) * 1000 +
-           static_cast<uint64_t>(time.tv_nsec) / 1000000;
-}
-
-// The real source: absolute 1 ms deadlines, and on each wake-up the ticks TickCatchUpCount allows
-// for the time that has passed, so a late wake-up catches up instead of losing time, and a process
-// that was stopped does not replay the time it stood still.
+// The real source. It sleeps until the first timed handler runs out (at most kTickLongestSleep),
+// or until the chain changes, then runs the ticks up to now. In between, TickCountRead adds the
+// milliseconds passed to the ticks run, by the same rule.
 void TickThreadRun(TickState* state) {
-    timespec start{};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    uint64_t clockDone = Milliseconds(start);  // the clock time the ticks run so far stand for
-    timespec deadline = start;
-    while (!state->stopping.load()) {
-        DeadlineAdvance(deadline);
-        while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != 0) {
-            if (state->stopping.load()) return;
-        }
-        timespec now{};
-        clock_gettime(CLOCK_MONOTONIC, &now);
-        const uint64_t nowMs = Milliseconds(now);
-        const uint32_t due = TickCatchUpCount(nowMs - clockDone);
-        clockDone = nowMs;
-        for (uint32_t i = 0; i < due && !state->stopping.load(); ++i)
-            TickRun(*state);
-        // After a long stall, sleep to the next whole millisecond rather than to deadlines long
-        // past.
-        if (Milliseconds(deadline) + 1 < nowMs) deadline = now;
+    std::unique_lock guard(state->lock);
+    while (!state->stopping) {
+        const uint32_t wait = std::max(TicksToFirstDue(*state, kTickLongestSleep, true), 1u);
+        const int64_t dueMs = state->origin + static_cast<int64_t>(state->Counter()) + wait;
+        state->changed.wait_until(guard, state->start + std::chrono::milliseconds(dueMs));
+        if (state->stopping) return;
+        TicksRunToNow(*state);
     }
 }
 
@@ -122,8 +161,11 @@ bool TickInit(TickSourceKind kind) {
         } catch (const std::bad_alloc&) {
             return false;
         }
-        state.counter = 0;
+        state.done = 0;
+        state.clockDone = 0;
+        state.origin = 0;
         state.kind = kind;
+        state.start = std::chrono::steady_clock::now();
     }
     if (kind == TickSourceKind::Thread) {
         try {
@@ -147,10 +189,13 @@ void TickShutdown() {
     while (block)
         block = std::move(block->next);
     state.running = false;
-    state.counter = 0;
+    state.done = 0;
 }
 
-bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context) {
+namespace {
+
+bool HandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context,
+                bool counting) {
     TickState& state = State();
     std::lock_guard guard(state.lock);
     if (!state.first) return false;
@@ -165,9 +210,27 @@ bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintp
         }
         block = block->next.get();
     }
-    block->entries[block->count] = {handler, owner, context, period, period};
+    block->entries[block->count] = {handler, owner, context, period, period, counting};
     ++block->count;
+    // The thread may be asleep past this handler's first call.
+    if (!counting) state.changed.notify_all();
     return true;
+}
+
+}  // namespace
+
+bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context) {
+    return HandlerAdd(handler, owner, period, context, false);
+}
+
+bool TickCounterAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context) {
+    return HandlerAdd(handler, owner, period, context, true);
+}
+
+void TickCatchUp() {
+    TickState& state = State();
+    std::lock_guard guard(state.lock);
+    if (state.running && state.kind == TickSourceKind::Thread) TicksRunToNow(state);
 }
 
 bool TickHandlerRemove(TickHandler handler, TickOwner owner) {
@@ -194,23 +257,31 @@ void TickHandlerRemoveAll(TickOwner owner) {
 }
 
 uint32_t TickCountRead() {
-    return State().counter.load(std::memory_order_relaxed);
+    TickState& state = State();
+    const uint64_t done = state.done.load();
+    const auto counter = static_cast<uint32_t>(done >> 32);
+    if (state.kind != TickSourceKind::Thread || !state.running) return counter;
+    // The ticks the thread would run if it woke now, without waking it.
+    const uint32_t elapsed =
+        state.ClockMs(std::chrono::steady_clock::now()) - static_cast<uint32_t>(done);
+    return counter + TickCatchUpCount(elapsed);
 }
 
 bool TickManualAdvance(uint32_t ticks) {
     TickState& state = State();
     if (!state.running || state.kind != TickSourceKind::Manual) return false;
-    for (uint32_t i = 0; i < ticks; ++i)
-        TickRun(state);
+    for (uint32_t i = 0; i < ticks; ++i) {
+        std::lock_guard guard(state.lock);
+        TicksRun(state, 1, 0);
+    }
     return true;
 }
 
 bool TickManualClockAdvance(uint64_t milliseconds) {
     TickState& state = State();
     if (!state.running || state.kind != TickSourceKind::Manual) return false;
-    const uint32_t due = TickCatchUpCount(milliseconds);
-    for (uint32_t i = 0; i < due; ++i)
-        TickRun(state);
+    std::lock_guard guard(state.lock);
+    TicksRun(state, TickCatchUpCount(milliseconds), 0);
     return true;
 }
 

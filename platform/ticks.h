@@ -7,9 +7,12 @@
 // calling order; a new handler takes the first free place in the first block that has one, and a
 // block that falls empty stays linked. The walk needs no allocation and no search.
 //
-// Two sources drive the walk. The real one is a thread that sleeps to absolute 1 ms deadlines and,
-// when it wakes late, runs one tick for every millisecond that has passed, so the counter keeps
-// real time however the thread is scheduled. A wake-up more than a second late is no scheduling
+// Two sources drive the walk. The real one is a thread that sleeps until the first handler runs
+// out (or the chain changes, or a quarter second passes) and, when it wakes, runs one tick for
+// every whole millisecond that has passed, so the counter keeps real time however the thread is
+// scheduled; ticks in which no handler runs out are passed over in one step, and TickCountRead
+// adds the milliseconds since the last wake-up to the ticks run, so the count reads the same as if
+// the thread had woken every millisecond. A wake-up more than a second late is no scheduling
 // hiccup but a process that stood still (stopped from the shell, held in a debugger, a suspended
 // machine): it runs a single tick and drops the rest, so the game clock does not leap and no time
 // penalty is charged for time nobody played. The counter counts the ticks that ran, so from then on
@@ -18,9 +21,10 @@
 // tools advance it tick by tick, or through its clock with the thread's catching-up rule, which
 // makes every handler call reproducible.
 //
-// Handlers run on the tick thread. They only count, set flags and fill small buffers; they never
-// add or remove handlers. One lock is held for each whole walk and for each change of the list, so
-// the main thread can add and remove handlers while the walk goes on.
+// Handlers run on the tick thread (counting handlers also on the thread that catches up). They only
+// count, set flags and fill small buffers; they never add or remove handlers. One lock is held for
+// each whole walk and for each change of the list, so the main thread can add and remove handlers
+// while the walk goes on.
 #pragma once
 
 #include <array>
@@ -40,6 +44,7 @@ struct TickEntry {
     uintptr_t context;
     uint32_t reload;
     uint32_t countdown;
+    bool counting;  // added by TickCounterAdd
 };
 
 inline constexpr uint32_t kTickBlockEntries = 15;
@@ -64,6 +69,14 @@ void TickShutdown();
 // Adds a handler with period `period` ticks; false when a new block was needed and none could be
 // had (the list is then unchanged) or TickInit has not run.
 bool TickHandlerAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context);
+// Adds a handler that only counts (or sets flags) for readers that call TickCatchUp first: the
+// real source's thread does not wake for it. Its calls are the same, in the same order among all
+// handlers, but may come late, on the thread of TickCatchUp or when the thread wakes for a timed
+// handler or its longest sleep (a quarter second) runs out.
+bool TickCounterAdd(TickHandler handler, TickOwner owner, uint32_t period, uintptr_t context);
+// Real source: runs the ticks due by now on the caller's thread, so every counting handler has
+// been called for the time passed. Nothing with the manual source, which is always up to date.
+void TickCatchUp();
 // Removes the first entry (in calling order) with this handler and owner; false when none.
 bool TickHandlerRemove(TickHandler handler, TickOwner owner);
 // Removes the first entry with this handler, owner and context; false when none.

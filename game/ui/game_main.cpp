@@ -124,7 +124,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (!DisplayModeChoose()) return false;
     TickHandlerAdd(TimeTickHandler, kTickOwnerProgram, kTimeTickPeriod,
                    reinterpret_cast<uintptr_t>(&session.game));
-    TickHandlerAdd(AnimationCounterTick, kTickOwnerProgram, kAnimationTickPeriod,
+    TickCounterAdd(AnimationCounterTick, kTickOwnerProgram, kAnimationTickPeriod,
                    reinterpret_cast<uintptr_t>(&session.animationCounter));
     Game& game = session.game;
     session.background = ImageLoad(LookOf(game.variation).background, 0);
@@ -199,6 +199,7 @@ void SessionFrameDraw(GameSession& session) {
     input.roundedBorders = session.settings.RoundedBorders() && session.cards.roundedBordersUsable;
     input.language = session.settings.TextLanguage();
     input.nowMs = TickCountRead();
+    TickCatchUp();  // the counter's handler only runs when asked, so the thread can sleep
     input.animationCounter = session.animationCounter.load();
     DrawFrame(*session.drawing, session.game, session.game.liftZoom, scene, input);
 }

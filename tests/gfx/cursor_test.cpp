@@ -163,9 +163,10 @@ TEST_F(CursorScreen, DrawnAtThePointerClippedAndRepaintedWhenItLeaves) {
     EXPECT_EQ(At(60, 12), 0x40u);
     EXPECT_EQ(At(20, 12), 0xFFFFFFu);
 
-    ScreenUpdate();  // still: no repaint, drawn again on top
+    ScreenUpdate();  // still: nothing under it redrawn, so nothing drawn or shown again
     EXPECT_FALSE(ScreenLastStats().cursorRepainted);
-    EXPECT_TRUE(ScreenLastStats().cursorDrawn);
+    EXPECT_FALSE(ScreenLastStats().cursorDrawn);
+    EXPECT_EQ(ScreenLastStats().rectsShown, 0u);
     EXPECT_EQ(At(20, 12), 0xFFFFFFu);
 }
 

@@ -402,7 +402,8 @@ TEST_F(ScreenTest, IdleUpdatesDrawOnlyTheCursorAndRepaintOnlyWhenItMoves) {
     ScreenUpdate();
     EXPECT_EQ(ScreenLastStats().groupsDrawn, 0u);
     EXPECT_FALSE(ScreenLastStats().cursorRepainted);
-    EXPECT_TRUE(ScreenLastStats().cursorDrawn);
+    EXPECT_FALSE(ScreenLastStats().cursorDrawn);  // a still frame draws and shows nothing
+    EXPECT_TRUE(Fake().shown.empty());
 
     MouseStateGet().x = 30;
     ScreenUpdate();
@@ -529,12 +530,26 @@ TEST(FramePartition, CardMovedAcrossThreeOthersRedrawsOnlyWhatChanged) {
     };
     FrameList lists[2];
     build(lists[0], 0);
-    FrameListDrawChanges(lists[0], lists[1], true, canvas.target);
+    std::vector<FrameRect> rects;
+    FrameListDrawChanges(lists[0], lists[1], true, canvas.target, rects);
+    // What a window would show when only the rectangles drawn are copied to it.
+    std::vector<uint8_t> shown(canvas.image.Pixels(), canvas.image.Pixels() + 40 * 30 * 4);
     for (int x = 2, k = 1; x <= 30; x += 2, k ^= 1) {
         build(lists[k], x);
+        rects.clear();
         const FrameDrawCount drawn =
-            FrameListDrawChanges(lists[k], lists[k ^ 1], false, canvas.target);
+            FrameListDrawChanges(lists[k], lists[k ^ 1], false, canvas.target, rects);
         EXPECT_LT(drawn.groups, lists[k].GroupCount());
+        size_t area = 0;
+        for (const FrameRect& r : rects) {
+            area += static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
+            for (int y = r.y; y < r.y + r.h; ++y) {
+                const size_t at = (static_cast<size_t>(y) * 40 + static_cast<size_t>(r.x)) * 4;
+                std::memcpy(shown.data() + at, canvas.image.Pixels() + at,
+                            static_cast<size_t>(r.w) * 4);
+            }
+        }
+        EXPECT_LT(area, 40u * 30u) << x;
         Image reference = ImageCreate(40, 30, 32, 0);
         std::vector<uint8_t> records(512);
         DrawListWriter out(records);
@@ -543,6 +558,7 @@ TEST(FramePartition, CardMovedAcrossThreeOthersRedrawsOnlyWhatChanged) {
         out.Fill(static_cast<int16_t>(x), 8, 8, 12, 0x00FF00);
         DrawList(records, reference.View());
         ASSERT_EQ(std::memcmp(reference.Pixels(), canvas.image.Pixels(), 40 * 30 * 4), 0) << x;
+        ASSERT_EQ(std::memcmp(reference.Pixels(), shown.data(), 40 * 30 * 4), 0) << x;
     }
 }
 

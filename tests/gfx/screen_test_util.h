@@ -19,6 +19,7 @@ struct FakeScreen {
     uint32_t modeSets = 0, locks = 0, unlocks = 0, restores = 0, pumps = 0, palettes = 0, peeks = 0;
     std::array<uint8_t, 768> palette{};
     bool failNextLock = false;
+    std::vector<ScreenRect> shown;  // the rectangles the last unlock named
 };
 
 inline FakeScreen& Fake() {
@@ -48,7 +49,10 @@ inline const ScreenPlatform* FakePlatform() {
             return ScreenSurface{f.pixels.data(), f.pitch};
         },
         []() { ++Fake().restores; },
-        []() { ++Fake().unlocks; },
+        [](std::span<const ScreenRect> changed) {
+            ++Fake().unlocks;
+            Fake().shown.assign(changed.begin(), changed.end());
+        },
         []() { ++Fake().pumps; },
         [](std::span<const uint8_t, 768> levels) {
             ++Fake().palettes;

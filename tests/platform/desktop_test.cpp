@@ -230,6 +230,84 @@ TEST_F(DesktopTest, EveryDepthShowsItsPixels) {
     }
 }
 
+// Only the rectangles named at each unlock reach the window, so after a run of small changes the
+// window must still equal the buffer everywhere: a rectangle shown at the wrong place, cut short or
+// not at all leaves a stale pixel. The 8-bit screen goes through its palette on a separate path.
+TEST_F(DesktopTest, SmallChangesLeaveNoStalePixel) {
+    for (const uint32_t depth : {32u, 8u}) {
+        ASSERT_TRUE(DisplayModeSet(1024, 768, depth)) << depth;
+        const uint32_t bytes = DepthBytes(depth);
+        std::array<uint8_t, 768> levels{};
+        for (size_t i = 0; i < 256; ++i) {
+            levels[3 * i] = static_cast<uint8_t>(i % 64);
+            levels[3 * i + 1] = static_cast<uint8_t>((i * 7) % 64);
+            levels[3 * i + 2] = static_cast<uint8_t>((i * 13) % 64);
+        }
+        if (depth == 8) ScreenPaletteSet(levels);
+        const auto surface = ScreenLock();
+        ASSERT_TRUE(surface);
+        auto fill = [&](const ScreenRect& r, uint32_t seed) {
+            for (int32_t y = std::max(r.y, 0); y < std::min(r.y + r.h, 768); ++y) {
+                for (int32_t x = std::max(r.x, 0); x < std::min(r.x + r.w, 1024); ++x) {
+                    const uint32_t value =
+                        depth == 8 ? (seed * 31 + static_cast<uint32_t>(x + y)) & 0xFF
+                                   : (seed * 0x9E3779B1u) ^
+                                         static_cast<uint32_t>(x * 0x010203 + y * 0x30201);
+                    for (uint32_t i = 0; i < bytes; ++i)
+                        surface->pixels[static_cast<size_t>(y) * surface->pitch + x * bytes + i] =
+                            static_cast<uint8_t>(value >> (8 * i));
+                }
+            }
+        };
+        fill({0, 0, 1024, 768}, 1);
+        ScreenUnlock();
+        // Small rectangles, some overlapping, at the edges, partly off the screen, and frames that
+        // name none; each drawn and then shown with exactly its own rectangle.
+        const ScreenRect changes[] = {{10, 10, 32, 32},  {20, 20, 32, 32},  {0, 0, 1, 1},
+                                      {1023, 767, 1, 1}, {1000, 5, 40, 20}, {-8, 700, 24, 90},
+                                      {512, 384, 64, 3}, {300, 0, 5, 768},  {0, 400, 1024, 2},
+                                      {700, 600, 17, 19}};
+        uint32_t seed = 2;
+        for (const ScreenRect& r : changes) {
+            fill(r, seed++);
+            ScreenUnlock(std::span<const ScreenRect>(&r, 1));
+            ScreenUnlock(std::span<const ScreenRect>());
+        }
+        // Two at once.
+        const ScreenRect pair[] = {{100, 100, 50, 50}, {900, 500, 30, 60}};
+        fill(pair[0], seed);
+        fill(pair[1], seed + 1);
+        ScreenUnlock(pair);
+        const auto shot = Screenshot();
+        ASSERT_EQ(shot.size(), 1024u * 768 * 3) << depth;
+        size_t stale = 0;
+        int firstX = -1, firstY = -1;
+        for (uint32_t y = 0; y < 768; ++y) {
+            for (uint32_t x = 0; x < 1024; ++x) {
+                const uint8_t* p = surface->pixels + y * surface->pitch + x * bytes;
+                uint32_t r, g, b;
+                if (depth == 8) {
+                    r = static_cast<uint32_t>(levels[3 * p[0]]) * 4;
+                    g = static_cast<uint32_t>(levels[3 * p[0] + 1]) * 4;
+                    b = static_cast<uint32_t>(levels[3 * p[0] + 2]) * 4;
+                } else {
+                    r = p[2];
+                    g = p[1];
+                    b = p[0];
+                }
+                const uint8_t* q = &shot[(static_cast<size_t>(y) * 1024 + x) * 3];
+                if (q[0] != r || q[1] != g || q[2] != b) {
+                    if (stale++ == 0) {
+                        firstX = static_cast<int>(x);
+                        firstY = static_cast<int>(y);
+                    }
+                }
+            }
+        }
+        EXPECT_EQ(stale, 0u) << "depth " << depth << ", first at " << firstX << ", " << firstY;
+    }
+}
+
 TEST_F(DesktopTest, LimitedDepthsFallBack) {
     setenv("DECKHAVEN_DEPTHS", "32,16", 1);
     EXPECT_FALSE(DisplayModeSet(1024, 768, 24));

@@ -83,6 +83,19 @@ TEST_F(TickTest, CountdownsSurviveRemovalOfEarlierEntries) {
     EXPECT_EQ(calls, std::vector<uintptr_t>{2});
 }
 
+// Many ticks run at once (as after a late wake-up) still call every handler in tick order, and
+// within one tick in chain order, counting handlers among the others.
+TEST_F(TickTest, TicksRunTogetherCallInTickThenChainOrder) {
+    ASSERT_TRUE(TickCounterAdd(Record, kTickOwnerProgram, 3, 1));
+    ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 2, 2));
+    ASSERT_TRUE(TickManualClockAdvance(6));
+    EXPECT_EQ(calls, (std::vector<uintptr_t>{2, 1, 2, 1, 2}));
+    EXPECT_EQ(TickCountRead(), 6u);
+    ASSERT_TRUE(TickManualAdvance(1));
+    ASSERT_TRUE(TickManualClockAdvance(1));
+    EXPECT_EQ(calls, (std::vector<uintptr_t>{2, 1, 2, 1, 2, 2}));
+}
+
 TEST_F(TickTest, RemoveAllLeavesTheBlocksLinked) {
     for (uintptr_t i = 0; i < 20; ++i)
         ASSERT_TRUE(TickHandlerAdd(Record, kTickOwnerProgram, 1, i));
@@ -154,6 +167,24 @@ TEST(TickSourceTest, RealThreadCountsMilliseconds) {
     EXPECT_GE(difference, 90);
     EXPECT_LE(difference, elapsed.count() + 10);
     EXPECT_GE(threadCalls.load(), 8u);
+}
+
+// A counting handler does not wake the thread, but catching up calls it for all the time passed.
+TEST(TickSourceTest, CountingHandlerIsCaughtUpWhenAsked) {
+    ASSERT_TRUE(TickInit(TickSourceKind::Thread));
+    threadCalls = 0;
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(TickCounterAdd(CountCall, kTickOwnerProgram, 10, 0));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TickCatchUp();
+    const uint32_t counterCalls = threadCalls.load();
+    const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::steady_clock::now() - started);
+    const uint32_t counted = TickCountRead();
+    TickShutdown();
+    EXPECT_GE(counterCalls, 9u);
+    EXPECT_LE(counterCalls, static_cast<uint32_t>(elapsed.count() / 10 + 1));
+    EXPECT_GE(counted, 100u);
 }
 
 TEST(TickSourceTest, HandlersChangeWhileTheThreadWalks) {

@@ -1,0 +1,200 @@
+#!/usr/bin/env python3
+"""CPU the deckhaven program takes at rest and during one pointer drag.
+
+    scripts/measure-idle.py PROGRAM [--runs N]
+
+Starts `PROGRAM --window --seed 1` under a private Xvfb (1024 x 768 x 24), waits for its window
+and lets the deal settle, then reads the CPU time of the process (user + system, all threads) over
+  (a) 5 s in which nothing happens, and
+  (b) one drag with xdotool: the left button pressed on a card of work pile 2 at (280, 300), 25
+      steps of +10,+4 and 25 back, 20 ms apart, the button released, then 0.5 s.
+Each of the N runs (5 by default) starts the program afresh; the figures of every run and their
+medians are printed beside the targets (idle at most 0.5% of one core, the drag at most 15 ms).
+
+The CPU time is read twice: from /proc/PID/stat (utime + stime, in clock ticks of 10 ms on most
+kernels) and, finer, from the run time in nanoseconds each thread has in /proc/PID/task/*/schedstat.
+Only the standard library, Xvfb and xdotool are used.
+"""
+
+import argparse
+import glob
+import os
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import time
+
+IDLE_SECONDS = 5.0
+DRAG_START = (280, 300)
+DRAG_STEPS = 25
+DRAG_STEP = (10, 4)
+DRAG_INTERVAL = 0.02
+DRAG_AFTER = 0.5
+TARGET_IDLE_PERCENT = 0.5
+TARGET_DRAG_MS = 15.0
+
+
+def start_xvfb():
+    """A private Xvfb on a free display number (Xvfb picks it and reports it through -displayfd)."""
+    xvfb = shutil.which("Xvfb")
+    if xvfb is None:
+        sys.exit("measure-idle: Xvfb is not installed (scripts/install-packages.sh desktop)")
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        [xvfb, "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         "-noreset"],
+        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    number = b""
+    deadline = time.monotonic() + 10
+    with os.fdopen(read_end, "rb", buffering=0) as reader:
+        while time.monotonic() < deadline:
+            c = reader.read(1)
+            if not c or c == b"\n":
+                break
+            number += c
+    if not number:
+        server.terminate()
+        server.wait()
+        sys.exit("measure-idle: Xvfb did not report a display")
+    return server, ":" + number.decode()
+
+
+def cpu_stat(pid):
+    """User + system time of the process from /proc/PID/stat, in seconds."""
+    with open(f"/proc/{pid}/stat", "rb") as f:
+        text = f.read().decode()
+    # The command name may hold spaces; the fields after it start past the last ')'.
+    fields = text[text.rindex(")") + 2:].split()
+    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+
+def cpu_schedstat(pid):
+    """Run time of all live threads of the process from their schedstat, in seconds."""
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
+        try:
+            with open(path) as f:
+                total += int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
+def cpu_now(pid):
+    return cpu_stat(pid), cpu_schedstat(pid)
+
+
+def xdotool(env, *args):
+    subprocess.run(["xdotool", *args], env=env, check=True, stdout=subprocess.DEVNULL,
+                   stderr=subprocess.DEVNULL, timeout=30)
+
+
+def drag_commands():
+    """One xdotool command chain for the whole drag, so the steps keep their 20 ms."""
+    chain = ["mousedown", "1"]
+    for sign in (1, -1):
+        for _ in range(DRAG_STEPS):
+            chain += ["sleep", str(DRAG_INTERVAL), "mousemove_relative", "--",
+                      str(sign * DRAG_STEP[0]), str(sign * DRAG_STEP[1])]
+    chain += ["sleep", str(DRAG_INTERVAL), "mouseup", "1"]
+    return chain
+
+
+def run_once(program, env):
+    """One fresh program: (idle CPU s, idle s, drag CPU s) for both readings, or None."""
+    with open(os.devnull, "wb") as null:
+        process = subprocess.Popen([program, "--window", "--seed", "1"], env=env,
+                                   cwd=os.path.dirname(program), stdout=null, stderr=null)
+    try:
+        found = subprocess.run(
+            ["xdotool", "search", "--sync", "--onlyvisible", "--name", "^Deckhaven$"], env=env,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=15)
+        if found.returncode != 0 or process.poll() is not None:
+            print("  the window did not appear")
+            return None
+        # Let the deal and the first frames settle, and park the pointer on the card.
+        xdotool(env, "mousemove", str(DRAG_START[0]), str(DRAG_START[1]))
+        time.sleep(2.0)
+
+        before, at = cpu_now(process.pid), time.monotonic()
+        time.sleep(IDLE_SECONDS)
+        after, until = cpu_now(process.pid), time.monotonic()
+        idle = [a - b for a, b in zip(after, before)]
+        idle_wall = until - at
+
+        before = cpu_now(process.pid)
+        xdotool(env, *drag_commands())
+        time.sleep(DRAG_AFTER)
+        after = cpu_now(process.pid)
+        drag = [a - b for a, b in zip(after, before)]
+        if process.poll() is not None:
+            print("  the program ended during the measurement")
+            return None
+        return idle, idle_wall, drag
+    finally:
+        if process.poll() is None:
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def main():
+    parser = argparse.ArgumentParser(description="CPU of deckhaven at rest and during a drag")
+    parser.add_argument("program", help="the staged deckhaven executable (CARDS beside it)")
+    parser.add_argument("--runs", type=int, default=5, help="fresh starts (default 5)")
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    if not os.access(program, os.X_OK):
+        sys.exit(f"measure-idle: {program} is not an executable")
+    if shutil.which("xdotool") is None:
+        sys.exit("measure-idle: xdotool is not installed (scripts/install-packages.sh desktop)")
+    if args.runs < 1:
+        sys.exit("measure-idle: --runs must be at least 1")
+
+    env = dict(os.environ)
+    env.pop("SDL_VIDEODRIVER", None)
+    server, env["DISPLAY"] = start_xvfb()
+    print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs")
+    print("             idle, % of one core       drag, ms CPU")
+    print("             /proc stat  schedstat     /proc stat  schedstat")
+    results = []
+    try:
+        for i in range(args.runs):
+            result = run_once(program, env)
+            if result is None:
+                continue
+            idle, idle_wall, drag = result
+            idle_percent = [100 * c / idle_wall for c in idle]
+            drag_ms = [1000 * c for c in drag]
+            results.append((idle_percent, drag_ms))
+            print(f"  run {i + 1:2}:   {idle_percent[0]:8.2f}  {idle_percent[1]:9.3f}     "
+                  f"{drag_ms[0]:10.1f}  {drag_ms[1]:9.2f}")
+    finally:
+        server.terminate()
+        server.wait()
+    if not results:
+        print("no run completed")
+        return 1
+
+    def median(which, column):
+        return statistics.median(r[which][column] for r in results)
+
+    print(f"  median:   {median(0, 0):8.2f}  {median(0, 1):9.3f}     "
+          f"{median(1, 0):10.1f}  {median(1, 1):9.2f}")
+    idle_ok = median(0, 1) <= TARGET_IDLE_PERCENT
+    drag_ok = median(1, 1) <= TARGET_DRAG_MS
+    print(f"Targets: idle at most {TARGET_IDLE_PERCENT}% of one core "
+          f"({'met' if idle_ok else 'NOT met'}), one drag at most {TARGET_DRAG_MS:.0f} ms CPU "
+          f"({'met' if drag_ok else 'NOT met'}), judged by the schedstat medians "
+          f"(/proc stat counts in {1000 / os.sysconf('SC_CLK_TCK'):.0f} ms ticks).")
+    return 0 if len(results) == args.runs else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
