@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memory_screen.h"
 #include "gfx/cursor.h"
 #include "gfx/draw_record.h"
 #include "gfx/image.h"
@@ -29,30 +30,6 @@ namespace {
 using namespace dh;
 
 constexpr uint16_t kW = 1024, kH = 768;
-
-struct Surface {
-    std::vector<uint8_t> pixels;
-    uint32_t pitch = 0;
-};
-Surface g_surface;
-
-const ScreenPlatform kPlatform = {
-    [](uint32_t w, uint32_t h, uint32_t d) {
-        g_surface.pitch = w * (d == 15 ? 2 : d / 8);
-        g_surface.pixels.assign(static_cast<size_t>(g_surface.pitch) * h, 0);
-        return true;
-    },
-    []() -> std::optional<ScreenSurface> {
-        return ScreenSurface{g_surface.pixels.data(), g_surface.pitch};
-    },
-    []() {},
-    [](std::span<const ScreenRect>) {},
-    []() {},
-    [](std::span<const uint8_t, 768>) {},
-    []() -> std::optional<ScreenSurface> {
-        return ScreenSurface{g_surface.pixels.data(), g_surface.pitch};
-    },
-};
 
 Image Picture(uint16_t w, uint16_t h, uint8_t depth, std::mt19937& rng, bool holes) {
     Image image = ImageCreate(w, h, depth, 0);
@@ -85,7 +62,7 @@ struct Table {
     explicit Table(uint8_t depth) {
         ScreenReset();
         CursorsUnload();
-        ScreenPlatformSet(&kPlatform);
+        ScreenPlatformSet(&bench::kMemoryScreen);
         VideoModeSet(kW, kH, depth);
         std::mt19937 rng(5);
         background = Picture(kW, 748, 24, rng, false);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memory_screen.h"
 #include "game/game.h"
 #include "game/move_rules.h"
 #include "game/presentation.h"
@@ -37,30 +38,6 @@
 namespace {
 
 using namespace dh;
-
-struct Surface {
-    std::vector<uint8_t> pixels;
-    uint32_t pitch = 0;
-};
-Surface g_surface;
-
-const ScreenPlatform kPlatform = {
-    [](uint32_t w, uint32_t h, uint32_t d) {
-        g_surface.pitch = w * (d == 15 ? 2 : d / 8);
-        g_surface.pixels.assign(static_cast<size_t>(g_surface.pitch) * h, 0);
-        return true;
-    },
-    []() -> std::optional<ScreenSurface> {
-        return ScreenSurface{g_surface.pixels.data(), g_surface.pitch};
-    },
-    []() {},
-    [](std::span<const ScreenRect>) {},
-    []() {},
-    [](std::span<const uint8_t, 768>) {},
-    []() -> std::optional<ScreenSurface> {
-        return ScreenSurface{g_surface.pixels.data(), g_surface.pitch};
-    },
-};
 
 Image Picture(uint16_t w, uint16_t h, std::mt19937& rng, bool holes) {
     Image image = ImageCreate(w, h, 24, 0);
@@ -96,7 +73,7 @@ struct Table {
     Table(uint8_t depth, Situation situation) {
         ScreenReset();
         CursorsUnload();
-        ScreenPlatformSet(&kPlatform);
+        ScreenPlatformSet(&bench::kMemoryScreen);
         VideoModeSet(1024, 768, depth);
         std::mt19937 rng(7);
         for (uint32_t k = 0; k < kCardSlots; ++k) {

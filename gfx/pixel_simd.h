@@ -9,6 +9,7 @@
 // was given.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -267,17 +268,26 @@ inline void RowCopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
     }
 }
 
+#if defined(__SSE2__)
+// 16 pixels of the colour c make 48 bytes: three registers that repeat it from a whole pixel on.
+struct Registers3 {
+    __m128i p0, p1, p2;
+};
+inline Registers3 Pattern24(uint32_t c) {
+    alignas(16) uint8_t pattern[48];
+    for (int i = 0; i < 48; ++i)
+        pattern[i] = static_cast<uint8_t>(c >> (8 * (i % 3)));
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(pattern)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16)),
+            _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32))};
+}
+#endif
+
 // Fills a row of n 24-bit pixels with c (0x00RRGGBB).
 inline void RowFill24(uint8_t* d, uint32_t c, size_t n) {
     size_t x = 0;
 #if defined(__SSE2__)
-    // 16 pixels make 48 bytes, three registers that repeat the colour from a whole pixel on.
-    alignas(16) uint8_t pattern[48];
-    for (int i = 0; i < 48; ++i)
-        pattern[i] = static_cast<uint8_t>(c >> (8 * (i % 3)));
-    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern)),
-                  p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16)),
-                  p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+    const auto [p0, p1, p2] = Pattern24(c);
     for (; x + 16 <= n; x += 16, d += 48) {
         StoreU(d, p0);
         StoreU(d + 16, p1);
@@ -304,12 +314,7 @@ inline __m128i BytesAverageDown(__m128i a, __m128i b) {
 inline void RowAverageFill24(uint8_t* d, uint32_t c, size_t n) {
     size_t x = 0;
 #if defined(__SSE2__)
-    alignas(16) uint8_t pattern[48];
-    for (int i = 0; i < 48; ++i)
-        pattern[i] = static_cast<uint8_t>(c >> (8 * (i % 3)));
-    const __m128i p0 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern)),
-                  p1 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16)),
-                  p2 = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+    const auto [p0, p1, p2] = Pattern24(c);
     for (; x + 16 <= n; x += 16, d += 48) {
         StoreU(d, BytesAverageDown(LoadU(d), p0));
         StoreU(d + 16, BytesAverageDown(LoadU(d + 16), p1));

@@ -26,6 +26,8 @@ import subprocess
 import sys
 import time
 
+from private_xvfb import start_xvfb
+
 IDLE_SECONDS = 5.0
 DRAG_START = (280, 300)
 DRAG_STEPS = 25
@@ -34,32 +36,6 @@ DRAG_INTERVAL = 0.02
 DRAG_AFTER = 0.5
 TARGET_IDLE_PERCENT = 0.5
 TARGET_DRAG_MS = 15.0
-
-
-def start_xvfb():
-    """A private Xvfb on a free display number (Xvfb picks it and reports it through -displayfd)."""
-    xvfb = shutil.which("Xvfb")
-    if xvfb is None:
-        sys.exit("measure-idle: Xvfb is not installed (scripts/install-packages.sh desktop)")
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        [xvfb, "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 10
-    with os.fdopen(read_end, "rb", buffering=0) as reader:
-        while time.monotonic() < deadline:
-            c = reader.read(1)
-            if not c or c == b"\n":
-                break
-            number += c
-    if not number:
-        server.terminate()
-        server.wait()
-        sys.exit("measure-idle: Xvfb did not report a display")
-    return server, ":" + number.decode()
 
 
 def cpu_stat(pid):
@@ -159,7 +135,7 @@ def main():
 
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
-    server, env["DISPLAY"] = start_xvfb()
+    server, env["DISPLAY"] = start_xvfb("measure-idle")
     print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs")
     print("             idle, % of one core       drag, ms CPU")
     print("             /proc stat  schedstat     /proc stat  schedstat")

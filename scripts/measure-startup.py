@@ -16,38 +16,12 @@ Only the standard library is used.
 
 import argparse
 import os
-import shutil
 import statistics
 import subprocess
 import sys
 import time
 
-
-def start_xvfb():
-    """A private Xvfb on a free display number (Xvfb picks it and reports it through -displayfd)."""
-    xvfb = shutil.which("Xvfb")
-    if xvfb is None:
-        sys.exit("measure-startup: DISPLAY is not set and Xvfb is not installed "
-                 "(scripts/install-packages.sh desktop)")
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        [xvfb, "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    deadline = time.monotonic() + 10
-    with os.fdopen(read_end, "rb", buffering=0) as reader:
-        while time.monotonic() < deadline:
-            c = reader.read(1)
-            if not c or c == b"\n":
-                break
-            number += c
-    if not number:
-        server.terminate()
-        server.wait()
-        sys.exit("measure-startup: Xvfb did not report a display")
-    return server, ":" + number.decode()
+from private_xvfb import start_xvfb
 
 
 def run_once(program, frames, env):
@@ -94,7 +68,7 @@ def main():
     env = dict(os.environ)
     server = None
     if not env.get("DISPLAY"):
-        server, env["DISPLAY"] = start_xvfb()
+        server, env["DISPLAY"] = start_xvfb("measure-startup")
         print(f"Private Xvfb on {env['DISPLAY']}")
     try:
         print(f"{program} --window --frames 1, {args.runs} runs")
