@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/memory_screen.h"
+#include "bench/ratio_reporter.h"
 #include "gfx/cursor.h"
 #include "gfx/draw_record.h"
 #include "gfx/image.h"
@@ -147,18 +148,6 @@ void FrameCopy(benchmark::State& state, uint8_t depth) {
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 }  // namespace
 
 BENCHMARK_CAPTURE(UpdateFull, 32, 32)->Name("ScreenUpdate32/full")->Unit(benchmark::kMicrosecond);
@@ -176,7 +165,7 @@ BENCHMARK_CAPTURE(FrameCopy, 16, 16)->Name("FrameCopy16/memcpy")->Unit(benchmark
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     // With a file or format of the caller's choice, run as any benchmark program does.
     bool plain = true;
     for (int i = 1; i < argc; ++i) {

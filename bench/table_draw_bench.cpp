@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/memory_screen.h"
+#include "bench/ratio_reporter.h"
 #include "game/game.h"
 #include "game/move_rules.h"
 #include "game/presentation.h"
@@ -163,18 +164,6 @@ void Run(benchmark::State& state, uint8_t depth, Situation situation, bool full)
     state.counters["drawn"] = static_cast<double>(ScreenLastStats().groupsDrawn);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration)
-                times[run.benchmark_name()] = run.GetAdjustedRealTime();
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 struct Named {
     const char* name;
     Situation situation;
@@ -207,7 +196,7 @@ int main(int argc, char** argv) {
         benchmark::RunSpecifiedBenchmarks();
         return 0;
     }
-    RatioReporter reporter;
+    bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-22s %12s   %s\n", "situation", "of full", "target");
     for (uint8_t depth : {uint8_t{24}, uint8_t{32}}) {

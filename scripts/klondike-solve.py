@@ -191,13 +191,19 @@ def apply(state, move, layout, lines):
         auto_turn(s, i)
         lines.append("drag %d %d %d %d" % (src + dst))
     else:
-        _, i, k, j = move
-        src = work_point(layout, s, i, k)
-        s.up[j].extend(s.up[i][k:])
-        del s.up[i][k:]
-        auto_turn(s, i)
-        lines.append("drag %d %d %d %d" % (src + work_drop(layout, j)))
+        work_run_move(s, move, layout, lines)
     return s
+
+
+def work_run_move(s, move, layout, lines):
+    """The cards from index k of work pile i dragged onto work pile j (a move ("...", i, k, j)),
+    the pile left behind turning its top card; in place on `s`."""
+    _, i, k, j = move
+    src = work_point(layout, s, i, k)
+    s.up[j].extend(s.up[i][k:])
+    del s.up[i][k:]
+    auto_turn(s, i)
+    lines.append("drag %d %d %d %d" % (src + work_drop(layout, j)))
 
 
 def stock_point(layout):
@@ -399,12 +405,7 @@ def spider_apply(state, move, layout, lines):
             s.up[j].append(card)
         lines.append("click %d %d" % stock_point(layout))
         return s
-    _, i, k, j = move
-    src = work_point(layout, s, i, k)
-    s.up[j].extend(s.up[i][k:])
-    del s.up[i][k:]
-    auto_turn(s, i)
-    lines.append("drag %d %d %d %d" % (src + work_drop(layout, j)))
+    work_run_move(s, move, layout, lines)
     return s
 
 
