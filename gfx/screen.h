@@ -58,7 +58,11 @@ uint32_t ScreenDepth();
 uint32_t ScreenWidth();
 uint32_t ScreenHeight();
 
-void ScreenUpdate();
+// Whether the window callbacks of the frame's events run at its end, or wait for the next update
+// that runs them: a frame shown from inside an operation that must not be re-entered (a step of
+// the automatic finish) holds them, so no click can start anything in the middle of it.
+enum class WindowCallbacks : uint8_t { Run, Held };
+void ScreenUpdate(WindowCallbacks callbacks = WindowCallbacks::Run);
 // The next update draws everything.
 void ScreenInvalidate();
 

@@ -202,10 +202,10 @@ void UpdateModeChanged() {
 
 }  // namespace screen
 
-void ScreenUpdate() {
+void ScreenUpdate(WindowCallbacks callbacks) {
     if (screen::ModeCurrent().depth == 0) return;
     screen::FrameShow();
-    screen::PointerEventsDeliver();
+    if (callbacks == WindowCallbacks::Run) screen::PointerEventsDeliver();
 }
 
 void ScreenInvalidate() {

@@ -181,7 +181,7 @@ void KeyHandle(GameSession& session, std::optional<KeyPress> key) {
 
 }  // namespace
 
-void SessionFrameDraw(GameSession& session) {
+void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks) {
     WindowObject& window = *session.window;
     TitleRefresh(session, false);
     ButtonZonesBuild(session.game.layout, session.buttonZones);
@@ -201,7 +201,7 @@ void SessionFrameDraw(GameSession& session) {
     input.nowMs = TickCountRead();
     TickCatchUp();  // the counter's handler only runs when asked, so the thread can sleep
     input.animationCounter = session.animationCounter.load();
-    DrawFrame(*session.drawing, session.game, session.game.liftZoom, scene, input);
+    DrawFrame(*session.drawing, session.game, session.game.liftZoom, scene, input, callbacks);
 }
 
 void SessionVariationChoose(GameSession& session, uint8_t variation) {

@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/screen.h"
+
 namespace dh {
 
 class FrameObserver;
@@ -41,8 +43,9 @@ struct GameMainOptions {
 bool GameMain(const GameMainOptions& options, FrameObserver* observer = nullptr);
 
 // Builds the frame from the session and shows it; no input is handled. Used by the main loop and
-// by every screen that shows the table (the automatic finish's steps).
-void SessionFrameDraw(GameSession& session);
+// by every screen that shows the table; a frame shown from inside a rules operation (the automatic
+// finish's steps) holds the window callbacks until the next frame of the main loop.
+void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks = WindowCallbacks::Run);
 
 // The commands that act on the whole session (buttons and menus issue them).
 void SessionVariationChoose(GameSession& session, uint8_t variation);

@@ -84,7 +84,7 @@ void TablePresentation::FinishWait() {
 }
 
 void TablePresentation::FrameShow() {
-    SessionFrameDraw(session_);
+    SessionFrameDraw(session_, WindowCallbacks::Held);
     if (session_.observer != nullptr) session_.observer->TimePasses();
 }
 

@@ -84,10 +84,13 @@ TEST_F(HeadlessScreen, PointerEventsAndHotZones) {
     EXPECT_EQ(w.hoveredZone, 1u);
     EXPECT_EQ(heard.events, (std::vector<uint32_t>{kWindowEventZoneHover}));
 
+    // A frame that holds the callbacks sees the click but tells nobody; the next update does.
     HeadlessPointerSet(120, 65, kMouseButtonLeft);
-    ScreenUpdate();
+    ScreenUpdate(WindowCallbacks::Held);
     EXPECT_EQ(w.buttons, kMouseButtonLeft);
     EXPECT_NE(w.events & kWindowEventButtons, 0);
+    EXPECT_EQ(heard.events, (std::vector<uint32_t>{kWindowEventZoneHover}));
+    ScreenUpdate();
     EXPECT_EQ(heard.events, (std::vector<uint32_t>{kWindowEventZoneHover, kWindowEventZoneClick}));
 
     HeadlessPointerSet(10, 10, 0);

@@ -6,9 +6,9 @@
 #include "game/table_geometry.h"
 #include "game/ui/buttons/button_hints.h"
 #include "game/ui/table/animation.h"
-#include "gfx/colour.h"
 #include "game/ui/table/zoom.h"
 #include "game/ui/table/zoom_cache.h"
+#include "gfx/colour.h"
 #include "gfx/draw_record.h"
 #include "gfx/screen.h"
 
@@ -315,11 +315,11 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
 }
 
 bool DrawFrame(TableDrawing& drawing, const Game& game, LiftZoom& zoom, const TableScene& scene,
-               TableFrameInput input) {
+               TableFrameInput input, WindowCallbacks callbacks) {
     input.depth = ScreenDepth();
     const TableFrameResult result = drawing.Build(game, zoom, scene, input);
     if (result.highlightChanged) ScreenInvalidate();
-    ScreenUpdate();
+    ScreenUpdate(callbacks);
     return result.complete;
 }
 

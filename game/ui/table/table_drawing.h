@@ -29,6 +29,7 @@
 #include "game/ui/table/zoom_cache.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
+#include "gfx/screen.h"
 #include "platform/memory.h"
 
 namespace dh {
@@ -115,6 +116,6 @@ class TableDrawing {
 // when the framed pile changed, and brings the screen up to date. False when the list was cut
 // short.
 bool DrawFrame(TableDrawing& drawing, const Game& game, LiftZoom& zoom, const TableScene& scene,
-               TableFrameInput input);
+               TableFrameInput input, WindowCallbacks callbacks = WindowCallbacks::Run);
 
 }  // namespace dh
