@@ -3,13 +3,18 @@
 // system. Install it with ScreenPlatformSet(&kMemoryScreen) before the first mode set.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
 
 #include "gfx/colour.h"
+#include "gfx/draw_record.h"
 #include "gfx/screen.h"
+#include "gfx/window_object.h"
 
 namespace dh::bench {
 
@@ -42,5 +47,23 @@ inline const ScreenPlatform kMemoryScreen = {
     [](std::span<const uint8_t, 768>) {},
     MemoryScreenSurface,
 };
+
+// The table window both benchmark programs draw into: 1024 x 748 below a title bar whose text the
+// caller's `title` buffer (u32 length, then the characters) holds, showing `list`.
+inline std::unique_ptr<WindowObject> TableWindowMake(uint8_t depth, std::array<uint8_t, 40>& title,
+                                                     std::span<uint8_t> list) {
+    std::unique_ptr<WindowObject> window = WindowCreate(1024, 748, depth);
+    window->x = 0;
+    window->y = 20;
+    window->contentFlags = kWindowNoBackground;
+    window->windowFlags = kWindowTitleBar;
+    const char text[] = "Punkte: 120   Zeit: 42";
+    RecSet32(title.data(), 0, sizeof(text) - 1);
+    std::memcpy(title.data() + 4, text, sizeof(text) - 1);
+    window->title = title.data();
+    window->drawList = list;
+    ScreenObjectAdd(window.get());
+    return window;
+}
 
 }  // namespace dh::bench

@@ -83,17 +83,7 @@ struct Table {
             out.Image(static_cast<int16_t>(20 + i * 60), 10, 48, 48, buttons[i].Object(),
                       kDrawTransparent);
         }
-        window = WindowCreate(kW, 748, 32);
-        window->x = 0;
-        window->y = 20;
-        window->contentFlags = kWindowNoBackground;
-        window->windowFlags = kWindowTitleBar;
-        const char text[] = "Punkte: 120   Zeit: 42";
-        RecSet32(title.data(), 0, sizeof(text) - 1);
-        std::memcpy(title.data() + 4, text, sizeof(text) - 1);
-        window->title = title.data();
-        window->drawList = list;
-        ScreenObjectAdd(window.get());
+        window = bench::TableWindowMake(32, title, list);
         std::mt19937 crng(9);
         Image cursor = Picture(16, 24, 32, crng, true);
         CursorShapeInstall(0, std::move(cursor));

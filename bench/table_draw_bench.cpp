@@ -117,17 +117,7 @@ struct Table {
             input.mouseY = 300;
         }
 
-        window = WindowCreate(1024, 748, depth);
-        window->x = 0;
-        window->y = 20;
-        window->contentFlags = kWindowNoBackground;
-        window->windowFlags = kWindowTitleBar;
-        const char text[] = "Punkte: 120   Zeit: 42";
-        RecSet32(title.data(), 0, sizeof(text) - 1);
-        std::memcpy(title.data() + 4, text, sizeof(text) - 1);
-        window->title = title.data();
-        window->drawList = drawing->List();
-        ScreenObjectAdd(window.get());
+        window = bench::TableWindowMake(depth, title, drawing->List());
         std::mt19937 crng(9);
         CursorShapeInstall(0, Picture(16, 24, crng, true));
         Frame(false);

@@ -40,6 +40,13 @@ struct MagickCase {
     bool palette;         // 6-bit palette levels: compare the top six bits
 };
 
+// ImageMagick's built-in rose written to `path` with the given options, loaded by our loader; an
+// empty image when either step fails.
+Image MagickFileLoad(const std::string& path, const std::string& options) {
+    if (!Shell(std::string(kConvert) + " rose: " + options + "'" + path + "'")) return Image();
+    return ImageLoad(path.c_str(), 0);
+}
+
 TEST(ImageLoadMagick, AgreesWithImageMagick) {
     if (!std::filesystem::exists(kConvert)) GTEST_SKIP() << "ImageMagick is not installed";
     const std::filesystem::path folder =
@@ -59,8 +66,7 @@ TEST(ImageLoadMagick, AgreesWithImageMagick) {
     for (const MagickCase& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = (folder / c.file).string();
-        ASSERT_TRUE(Shell(std::string(kConvert) + " rose: " + c.options + "'" + path + "'"));
-        Image image = ImageLoad(path.c_str(), 0);
+        Image image = MagickFileLoad(path, c.options);
         ASSERT_TRUE(image);
         EXPECT_EQ(image.Depth() & 63, c.depth);
         const uint32_t w = image.Width(), h = image.Height();
@@ -109,8 +115,7 @@ TEST(ImageLoadMagick, BitFieldFilesAgreeWithImageMagick) {
     for (const FieldCase& c : cases) {
         SCOPED_TRACE(c.file);
         const std::string path = (folder / c.file).string();
-        ASSERT_TRUE(Shell(std::string(kConvert) + " rose: " + c.options + "'" + path + "'"));
-        Image image = ImageLoad(path.c_str(), 0);
+        Image image = MagickFileLoad(path, c.options);
         ASSERT_TRUE(image);
         EXPECT_EQ(image.Depth() & 63, c.depth);
         const uint32_t w = image.Width(), h = image.Height();
