@@ -17,6 +17,7 @@
 #include "game/ui/buttons/button_zones.h"
 #include "game/ui/card_images.h"
 #include "game/ui/cards/card_sets.h"
+#include "game/ui/open_screen.h"
 #include "game/ui/settings/settings.h"
 #include "game/ui/table/table_drawing.h"
 #include "game/ui/table_presentation.h"
@@ -59,6 +60,8 @@ struct GameSession {
 
     // Advanced every 7 ms by its tick handler; drives the pulsing highlight and button.
     std::atomic<uint8_t> animationCounter{0};
+    // The menu, message box or pause over the table, if any.
+    OpenScreen openScreen;
     // Set by the quit command, the Exit button, Escape and a close request.
     bool quit = false;
     // Frames left before the run ends by itself ("--frames N"); none when unlimited.

@@ -52,6 +52,7 @@ std::unique_ptr<Hourglass> HourglassShow() {
 
 std::optional<KeyPress> PauseShow(GameSession& session) {
     const ClockHold held(session.game);
+    const OpenScreenScope open(session.openScreen, OpenScreenKind::Pause);
     const std::unique_ptr<Hourglass> glass = HourglassShow();
     WindowObject& table = *session.window;
     table.events &= static_cast<uint8_t>(~kWindowEventButtons);

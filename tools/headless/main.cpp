@@ -105,6 +105,20 @@ class ScriptPlayer : public dh::FrameObserver {
         return false;
     }
 
+    static std::string ScreenName(const dh::OpenScreen& open) {
+        switch (open.kind) {
+            case dh::OpenScreenKind::Table:
+                return "table";
+            case dh::OpenScreenKind::Menu:
+                return "menu";
+            case dh::OpenScreenKind::Dialog:
+                return std::string("dialog ") + open.dialog;
+            case dh::OpenScreenKind::Pause:
+                return "pause";
+        }
+        return "table";
+    }
+
     static void StatePrint(dh::GameSession& session) {
         dh::Game& game = session.game;
         std::string out = dh::TableText(game);
@@ -117,6 +131,7 @@ class ScriptPlayer : public dh::FrameObserver {
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
         out += "status: " + line + "\n";
+        out += "screen: " + ScreenName(session.openScreen) + "\n";
         std::fputs(out.c_str(), stdout);
         std::fflush(stdout);
     }

@@ -10,7 +10,7 @@
 //   wait MS              let MS milliseconds pass on the game's clock, frame by frame
 //   shot FILE.bmp        the screen as a BMP file
 //   state                the table (as deckhaven-deal prints it), then score, seconds, undo, redo,
-//                        status
+//                        status, and the screen over the table (table, menu, dialog NAME, pause)
 //
 // Blank lines and lines starting with '#' are skipped. A line that is not one of these, or whose
 // numbers are malformed, is reported with its number and the script does not run.
