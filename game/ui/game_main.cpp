@@ -7,11 +7,13 @@
 #include "game/move_rules.h"
 #include "game/random.h"
 #include "game/time_score.h"
+#include "game/ui/dialogs/message_boxes.h"
+#include "game/ui/dialogs/pause_screen.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
-#include "game/ui/pause_screen.h"
 #include "game/ui/table/animation.h"
 #include "game/undo_redo.h"
+#include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/image_load.h"
 #include "gfx/screen.h"
@@ -154,6 +156,10 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (!session.drawing) return false;
     w.drawList = session.drawing->List();
 
+    ScreenMainWindowSet(session.window.get());
+    LogoShow(session);
+    if (session.quit) return true;  // the game was ended while the logo stood
+
     if (!CardSetsDiscover(session.cardSets)) return false;
     CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
     CardSetApplied(session);
@@ -181,15 +187,18 @@ void KeyHandle(GameSession& session, std::optional<KeyPress> key) {
 
 }  // namespace
 
-void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks) {
+namespace {
+
+TableScene SessionScene(GameSession& session) {
+    return TableScene{.cards = &session.cards,
+                      .buttons = &session.buttons,
+                      .background = session.background.View(),
+                      .pointer = session.pointer.View(),
+                      .hintFont = session.hintFont.get()};
+}
+
+TableFrameInput SessionFrameInput(GameSession& session) {
     WindowObject& window = *session.window;
-    TitleRefresh(session, false);
-    ButtonZonesBuild(session.game.layout, session.buttonZones);
-    const TableScene scene{.cards = &session.cards,
-                           .buttons = &session.buttons,
-                           .background = session.background.View(),
-                           .pointer = session.pointer.View(),
-                           .hintFont = session.hintFont.get()};
     TableFrameInput input;
     input.mouseX = window.pointerX;
     input.mouseY = window.pointerY;
@@ -201,7 +210,26 @@ void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks) {
     input.nowMs = TickCountRead();
     TickCatchUp();  // the counter's handler only runs when asked, so the thread can sleep
     input.animationCounter = session.animationCounter.load();
-    DrawFrame(*session.drawing, session.game, session.game.liftZoom, scene, input, callbacks);
+    return input;
+}
+
+}  // namespace
+
+void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks) {
+    TitleRefresh(session, false);
+    ButtonZonesBuild(session.game.layout, session.buttonZones);
+    DrawFrame(*session.drawing, session.game, session.game.liftZoom, SessionScene(session),
+              SessionFrameInput(session), callbacks);
+}
+
+void SessionStillDraw(GameSession& session, ImageView still) {
+    if (!session.drawing || !session.window) return;
+    TableScene scene = SessionScene(session);
+    scene.pointer = ImageView();
+    TableFrameInput input = SessionFrameInput(session);
+    input.depth = ScreenDepth();
+    session.drawing->Build(session.game, session.game.liftZoom, scene, input);
+    DrawList(session.drawing->List(), still);
 }
 
 void SessionVariationChoose(GameSession& session, uint8_t variation) {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "gfx/image.h"
 #include "gfx/screen.h"
 
 namespace dh {
@@ -46,6 +47,10 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer = nullptr)
 // by every screen that shows the table; a frame shown from inside a rules operation (the automatic
 // finish's steps) holds the window callbacks until the next frame of the main loop.
 void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks = WindowCallbacks::Run);
+
+// The table as the last frame showed it, without the pointer, drawn onto `still` (a picture of
+// the table's size): what a message box stands on.
+void SessionStillDraw(GameSession& session, ImageView still);
 
 // The commands that act on the whole session (buttons and menus issue them).
 void SessionVariationChoose(GameSession& session, uint8_t variation);

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "game/finish.h"
+#include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
@@ -51,12 +52,13 @@ void TablePresentation::PointerButtonsForget() {
     session_.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
 }
 
-// The message box comes with the dialogs; until then a refused deal simply deals nothing.
-void TablePresentation::DealWarningShow() {}
+void TablePresentation::DealWarningShow() {
+    ::dh::DealWarningShow(session_);
+}
 
-// The victory screen and the highscore list come with the dialogs; until then the rules deal the
-// next game at once.
-void TablePresentation::VictoryShow() {}
+void TablePresentation::VictoryShow() {
+    ::dh::VictoryShow(session_);
+}
 
 // Options take effect and are saved at once. A save that fails keeps the old file whole; the game
 // goes on with the option as chosen, and the next save tries again.

@@ -101,6 +101,9 @@ class ScriptPlayer : public dh::FrameObserver {
             case Command::Kind::State:
                 StatePrint(session);
                 return false;
+            case Command::Kind::Highscores:
+                HighscoresPrint(session, static_cast<dh::Variation>(c.numbers[0]));
+                return false;
         }
         return false;
     }
@@ -132,6 +135,17 @@ class ScriptPlayer : public dh::FrameObserver {
             line.pop_back();
         out += "status: " + line + "\n";
         out += "screen: " + ScreenName(session.openScreen) + "\n";
+        std::fputs(out.c_str(), stdout);
+        std::fflush(stdout);
+    }
+
+    static void HighscoresPrint(dh::GameSession& session, dh::Variation variation) {
+        std::string out;
+        for (uint32_t place = 0; place < dh::kHighscorePlaces; ++place) {
+            const std::span<const uint8_t> name = session.settings.HighscoreName(variation, place);
+            out += std::to_string(place + 1) + " " + std::string(name.begin(), name.end()) + " " +
+                   std::to_string(session.settings.HighscoreScore(variation, place)) + "\n";
+        }
         std::fputs(out.c_str(), stdout);
         std::fflush(stdout);
     }

@@ -29,6 +29,11 @@ std::optional<std::array<int32_t, 2>> KeyNamed(const std::string& name) {
     if (name == "Space") return std::array<int32_t, 2>{kScanSpace, 0};
     if (name == "Enter") return std::array<int32_t, 2>{kScanEnter, 0};
     if (name == "Backspace") return std::array<int32_t, 2>{kScanBackspace, 0};
+    if (name == "Insert") return std::array<int32_t, 2>{kScanInsert, 0};
+    if (name == "Delete") return std::array<int32_t, 2>{kScanDelete, 0};
+    if (name == "Left") return std::array<int32_t, 2>{kScanLeft, 0};
+    if (name == "Right") return std::array<int32_t, 2>{kScanRight, 0};
+    if (name == "Home") return std::array<int32_t, 2>{kScanHome, 0};
     if (name.size() != 1) return std::nullopt;
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
     // The scan codes of set 1 for the rows of a German keyboard as the layout table reads them.
@@ -123,6 +128,10 @@ std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
         } else if (name == "shot") {
             if (!arguments(1)) return fail("shot takes FILE");
             script.commands.push_back({Command::Kind::Shot, {}, w[1], lineNumber});
+        } else if (name == "highscores") {
+            if (!arguments(1) || n[0] < 0 || n[0] > 8)
+                return fail("highscores takes V from 0 to 8");
+            add(Command::Kind::Highscores, static_cast<int32_t>(n[0]));
         } else if (name == "state") {
             if (!arguments(0)) return fail("state takes nothing");
             add(Command::Kind::State);

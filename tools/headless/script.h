@@ -6,11 +6,14 @@
 //   down | up            the left button pressed or released where the pointer is
 //   click X Y            move, down, up
 //   drag X1 Y1 X2 Y2     move to (X1, Y1), down, move to (X2, Y2) over a few frames, up
-//   key NAME             Escape, Space, Enter, Backspace, a letter or a digit
+//   key NAME             Escape, Space, Enter, Backspace, Insert, Delete, Left, Right, Home, a
+//                        letter (typed lower-case) or a digit
 //   wait MS              let MS milliseconds pass on the game's clock, frame by frame
 //   shot FILE.bmp        the screen as a BMP file
 //   state                the table (as deckhaven-deal prints it), then score, seconds, undo, redo,
 //                        status, and the screen over the table (table, menu, dialog NAME, pause)
+//   highscores V         variation V's list of ten as the settings hold it, one "place name score"
+//                        line each, best first
 //
 // Blank lines and lines starting with '#' are skipped. A line that is not one of these, or whose
 // numbers are malformed, is reported with its number and the script does not run.
@@ -26,9 +29,10 @@
 namespace dh::headless {
 
 struct Command {
-    enum class Kind : uint8_t { Variation, Move, Down, Up, Key, Wait, Shot, State };
+    enum class Kind : uint8_t { Variation, Move, Down, Up, Key, Wait, Shot, State, Highscores };
     Kind kind;
-    std::array<int32_t, 2> numbers{};  // X Y for Move; V; MS; the scan code and character of Key
+    std::array<int32_t, 2> numbers{};  // X Y for Move; V (Variation, Highscores); MS; the scan code
+                                       // and character of Key
     std::string file;                  // Shot
     uint32_t line = 0;
 };

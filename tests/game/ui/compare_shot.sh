@@ -7,7 +7,7 @@ set -euo pipefail
 driver=$1 folder=$2 depth=$3 expected=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-printf 'seed 1\nmove 700 600\nwait 100\nshot %s/shot.bmp\n' "$work" > "$work/script.txt"
+printf 'seed 1\nkey Enter\nmove 700 600\nwait 100\nshot %s/shot.bmp\n' "$work" > "$work/script.txt"
 (cd "$folder" && DECKHAVEN_DEPTHS=$depth "$driver" "$work/script.txt" > /dev/null)
 if [[ ${REFRESH:-0} == 1 ]]; then
     /usr/bin/convert "$work/shot.bmp" "$expected"

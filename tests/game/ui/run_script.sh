@@ -2,9 +2,16 @@
 # Plays a script through deckhaven-headless and compares what it prints (the log lines of start
 # and end left out) with the expected text kept beside the script.
 #   run_script.sh DRIVER FOLDER SCRIPT EXPECTED   (FOLDER holds the CARDS folder the game needs)
+# The game runs in a folder of its own that links to FOLDER's contents: a won game writes the
+# settings file where it runs, and the shared folder must keep none.
 set -euo pipefail
 driver=$1 folder=$2 script=$3 expected=$4
-actual=$(cd "$folder" && "$driver" "$script" | grep -a -v -e '^vQWin32-Game ' -e '^Info   : ')
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for entry in "$folder"/*; do
+    [[ $(basename "$entry") == Duzodazev.CFG ]] || ln -s "$(cd "$(dirname "$entry")" && pwd)/$(basename "$entry")" "$work/"
+done
+actual=$(cd "$work" && "$driver" "$script" | grep -a -v -e '^vQWin32-Game ' -e '^Info   : ')
 if ! diff -u "$expected" <(printf '%s\n' "$actual"); then
     echo "the game played by $script printed something else than $expected" >&2
     exit 1

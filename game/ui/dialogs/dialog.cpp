@@ -1,0 +1,147 @@
+#include "game/ui/dialogs/dialog.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "game/ui/dialogs/dialog_picture.h"
+#include "game/ui/frame_observer.h"
+#include "game/ui/game_main.h"
+#include "game/ui/game_session.h"
+#include "game/ui/table/table_drawing.h"
+#include "gfx/draw_list.h"
+#include "gfx/draw_record.h"
+#include "gfx/screen.h"
+#include "platform/display.h"
+#include "platform/ticks.h"
+
+namespace dh {
+
+namespace {
+
+constexpr int32_t kScreenWidth = 1024;
+constexpr int32_t kScreenHeight = 768;
+
+int16_t S16(int32_t v) {
+    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
+}
+
+// The still and the picture (when there is one) into the dialog's own list.
+void DialogListBuild(OpenDialog& dialog) {
+    DrawListWriter list(dialog.records);
+    if (dialog.still) {
+        list.Image(0, 0, dialog.still.Width(), dialog.still.Height(), dialog.still.Object(), 0);
+    }
+    const ImageView picture = dialog.kept ? dialog.kept : dialog.shown.View();
+    if (picture) {
+        dialog.x = (kScreenWidth - static_cast<int32_t>(picture.Width())) / 2;
+        dialog.y = (kScreenHeight - static_cast<int32_t>(picture.Height())) / 2;
+        dialog.pictureRecord = list.Image(S16(dialog.x), S16(dialog.y), picture.Width(),
+                                          picture.Height(), picture.Object(), kDrawTransparent);
+    }
+}
+
+std::unique_ptr<OpenDialog> DialogStart(std::unique_ptr<OpenDialog> dialog,
+                                        DialogBackdrop backdrop) {
+    GameSession& session = dialog->session;
+    DialogFontsMake(session.dialogs.fonts);
+    dialog->still = ImageCreate(kTableWidth, kTableHeight, static_cast<uint8_t>(ScreenDepth()), 0);
+    if (dialog->still) {
+        if (!backdrop.records.empty()) {
+            DrawList(backdrop.records, dialog->still.View());
+        } else {
+            SessionStillDraw(session, dialog->still.View());
+        }
+    }
+    DialogListBuild(*dialog);
+    if (session.window) {
+        WindowObject& window = *session.window;
+        window.drawList = dialog->records;
+        // A press that was under way belongs to the table, not to the box.
+        window.events &= static_cast<uint8_t>(~kWindowEventButtons);
+    }
+    ScreenInvalidate();
+    return dialog;
+}
+
+}  // namespace
+
+OpenDialog::OpenDialog(GameSession& owner, OpenScreenKind kind, const char* name)
+    : session(owner),
+      hold_(owner.game),
+      screen_(owner.openScreen, kind, name),
+      tableList_(owner.window ? owner.window->drawList : std::span<uint8_t>{}) {}
+
+OpenDialog::~OpenDialog() {
+    if (session.window) {
+        session.window->drawList = tableList_;
+        session.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
+    }
+    ScreenInvalidate();
+    ScreenUpdate(WindowCallbacks::Held);
+}
+
+std::unique_ptr<OpenDialog> DialogOpen(GameSession& session, const char* picture, const char* name,
+                                       DialogBackdrop backdrop) {
+    auto dialog = std::make_unique<OpenDialog>(session, OpenScreenKind::Dialog, name);
+    dialog->master = DialogPictureLoad(picture);
+    if (dialog->master) dialog->shown = ImageDuplicate(dialog->master.View());
+    if (!dialog->shown) dialog->master = Image();
+    return DialogStart(std::move(dialog), backdrop);
+}
+
+std::unique_ptr<OpenDialog> DialogOpenKept(GameSession& session, ImageView picture,
+                                           OpenScreenKind kind) {
+    auto dialog = std::make_unique<OpenDialog>(session, kind, "");
+    dialog->kept = picture;
+    return DialogStart(std::move(dialog), {});
+}
+
+int32_t DialogTextDraw(OpenDialog& dialog, std::span<const DialogTextRecord> records) {
+    return DialogTextDraw(dialog.master.View(), records, dialog.session.dialogs.fonts);
+}
+
+void DialogRefresh(OpenDialog& dialog) {
+    if (!dialog.master || !dialog.shown) return;
+    const std::span<uint8_t> from = dialog.master.Bytes();
+    const std::span<uint8_t> to = dialog.shown.Bytes();
+    if (from.size() == to.size()) std::copy(from.begin(), from.end(), to.begin());
+    if (dialog.pictureRecord != nullptr) {
+        RecSet16(dialog.pictureRecord, kRecFlags,
+                 static_cast<uint16_t>(RecGet16(dialog.pictureRecord, kRecFlags) | kDrawChanged));
+    }
+}
+
+bool DialogFrame(OpenDialog& dialog) {
+    GameSession& session = dialog.session;
+    ScreenUpdate(WindowCallbacks::Held);
+    if (PlatformCloseRequested() ||
+        (session.observer != nullptr && !session.observer->FrameShown(session))) {
+        session.quit = true;
+        return false;
+    }
+    return true;
+}
+
+bool DialogClickTake(OpenDialog& dialog) {
+    if (!dialog.session.window) return false;
+    WindowObject& window = *dialog.session.window;
+    if ((window.events & kWindowEventButtons) == 0) return false;
+    window.events &= static_cast<uint8_t>(~kWindowEventButtons);
+    return window.buttons == 1;
+}
+
+DialogAnswer DialogWait(OpenDialog& dialog, std::optional<uint32_t> limitMs) {
+    const uint32_t start = TickCountRead();
+    for (;;) {
+        if (!DialogFrame(dialog)) return {DialogEnd::Quit, std::nullopt};
+        if (DialogClickTake(dialog)) return {DialogEnd::Click, std::nullopt};
+        if (const std::optional<KeyPress> key = KeyRead()) return {DialogEnd::Key, key};
+        if (limitMs && TickCountRead() - start >= *limitMs) return {DialogEnd::Time, std::nullopt};
+    }
+}
+
+void DialogClose(std::unique_ptr<OpenDialog> dialog) {
+    dialog.reset();
+}
+
+}  // namespace dh

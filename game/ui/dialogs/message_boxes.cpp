@@ -1,0 +1,83 @@
+#include "game/ui/dialogs/message_boxes.h"
+
+#include <array>
+
+#include "game/ui/dialogs/dialog.h"
+#include "game/ui/dialogs/highscore_list.h"
+#include "game/ui/game_session.h"
+#include "game/ui/table/table_drawing.h"
+#include "game/ui/texts/dialog_texts.h"
+#include "gfx/draw_record.h"
+#include "gfx/image_load.h"
+#include "platform/mouse.h"
+
+namespace dh {
+
+namespace {
+
+constexpr uint32_t kLogoLimitMs = 3072;
+constexpr int32_t kLogoPointerX = 512, kLogoPointerY = 384;
+
+// The parchment with one centred text, until a press or a key.
+void ParchmentShow(GameSession& session, const char* name, DialogText text, int32_t yStep) {
+    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Pergament.bmp", name);
+    if (!dialog) return;
+    const std::array<DialogTextRecord, 1> records = {
+        DialogTextRecord{TextPick(text, session.settings.TextLanguage()), true, 0, yStep}};
+    DialogTextDraw(*dialog, records);
+    DialogRefresh(*dialog);
+    DialogWait(*dialog);
+    DialogClose(std::move(dialog));
+}
+
+}  // namespace
+
+void LogoShow(GameSession& session) {
+    // The table has not had a frame yet: the logo stands on the empty cloth.
+    Image blank = ImageLoad("Blank.bmp", 0);
+    std::array<uint8_t, kTableImageRecord + kTableEndMark> backdrop{};
+    DrawListWriter list(backdrop);
+    if (blank) list.Image(0, 0, kTableWidth, kTableHeight, blank.Object(), 0);
+    MouseSet(kLogoPointerX, kLogoPointerY);
+    std::unique_ptr<OpenDialog> dialog =
+        DialogOpen(session, "Logo.bmp", "logo", DialogBackdrop{backdrop});
+    if (!dialog) return;
+    DialogRefresh(*dialog);
+    DialogWait(*dialog, kLogoLimitMs);
+    DialogClose(std::move(dialog));
+}
+
+void AboutShow(GameSession& session) {
+    ParchmentShow(session, "about", DialogText::About, 100);
+}
+
+void HelpShow(GameSession& session) {
+    ParchmentShow(session, "help", DialogText::Help, 40);
+}
+
+void DealWarningShow(GameSession& session) {
+    ParchmentShow(session, "deal-warning", DialogText::DealWarning, 100);
+}
+
+void HighscoresShow(GameSession& session) {
+    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "highscores");
+    if (!dialog) return;
+    const Language language = session.settings.TextLanguage();
+    const Variation variation = session.game.variation;
+    const HighscoreColumn names = HighscoreNamesColumn(session.settings, variation, language);
+    const HighscoreColumn scores = HighscoreScoresColumn(session.settings, variation, language);
+    // The name and score columns go back up by their own twelve lines, beside the places.
+    constexpr int32_t kColumnUp = -12 * kDialogLineHeight;
+    const std::array<DialogTextRecord, 4> records = {
+        DialogTextRecord{TextPick(DialogText::HighscoreTitle, language), true, 20, 60},
+        DialogTextRecord{TextPick(DialogText::HighscorePlaces, language), true, -80, 0},
+        DialogTextRecord{std::span(names.bytes).first(names.length), true, 20, kColumnUp},
+        DialogTextRecord{std::span(scores.bytes).first(scores.length), true, 140, kColumnUp},
+    };
+    DialogTextDraw(*dialog, records);
+    DialogRefresh(*dialog);
+    DialogWait(*dialog);
+    DialogClose(std::move(dialog));
+}
+
+}  // namespace dh

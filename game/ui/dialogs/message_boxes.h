@@ -1,0 +1,26 @@
+// The game's message boxes, each opened, answered and closed in one call (dialog.h tells how a
+// box works).
+//
+//   LogoShow          at start-up, over an empty table: the logo until a press, a key, or 3072 ms
+//   AboutShow         the maker and version on the parchment
+//   HelpShow          the rules of the game on the parchment
+//   DealWarningShow   a Spider row cannot be dealt onto an empty work pile
+//   VictoryShow       the game is won; a score above the list's tenth takes a name (victory.cpp)
+//   HighscoresShow    the current variation's list of ten
+//
+// All but the victory box with its name entry close on a press of the left button or any key.
+// Texts are taken in the language of the moment.
+#pragma once
+
+namespace dh {
+
+struct GameSession;
+
+void LogoShow(GameSession& session);
+void AboutShow(GameSession& session);
+void HelpShow(GameSession& session);
+void DealWarningShow(GameSession& session);
+void VictoryShow(GameSession& session);
+void HighscoresShow(GameSession& session);
+
+}  // namespace dh

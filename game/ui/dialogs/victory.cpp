@@ -1,0 +1,94 @@
+// The victory box. A score that does not beat place 10 of the variation's list only gets the
+// congratulation; one that does asks for a name on the line below the text, enters it where it
+// belongs and saves the settings at once, so a win survives whatever happens next.
+//
+// The name is edited in place with the keyboard's line editor (always overwriting), 20 characters
+// at most, and kept in the session: the next entry of the run offers it again with the cursor on
+// its first character, so a player who wins twice only presses Enter. Only Enter ends the entry;
+// Escape and presses of the mouse do nothing here. A game that ends during the entry (a close
+// request) enters nothing.
+#include <algorithm>
+#include <array>
+
+#include "game/ui/dialogs/dialog.h"
+#include "game/ui/dialogs/highscore_list.h"
+#include "game/ui/dialogs/message_boxes.h"
+#include "game/ui/game_session.h"
+#include "game/ui/texts/dialog_texts.h"
+#include "platform/keyboard.h"
+
+namespace dh {
+
+namespace {
+
+constexpr int32_t kVictoryOffset = 20;
+constexpr int32_t kVictoryYStep = 60;
+constexpr uint32_t kNameVisible = 100;
+constexpr int32_t kNameCharWidth = 8;
+constexpr int32_t kCursorBelow = 5;
+constexpr uint8_t kCursorOverwrite = '_';
+constexpr uint8_t kCursorInsert = 0xDB;  // full block
+
+TextBytes NameShown(std::span<const uint8_t> name) {
+    const auto zero = std::find(name.begin(), name.end(), uint8_t{0});
+    return name.first(static_cast<size_t>(zero - name.begin()));
+}
+
+// The shown picture afresh with the name and its cursor mark on the line at `y`.
+void NameLineDraw(OpenDialog& dialog, std::span<const uint8_t> name, uint32_t cursor, int32_t y) {
+    DialogRefresh(dialog);
+    if (!dialog.shown) return;
+    const DialogFonts& fonts = dialog.session.dialogs.fonts;
+    const TextBytes shown = NameShown(name);
+    const uint32_t width = fonts.plain ? DialogLineWidth(shown, *fonts.plain) : 0;
+    const int32_t x =
+        (static_cast<int32_t>(dialog.shown.Width()) - static_cast<int32_t>(width)) / 2 +
+        kVictoryOffset;
+    const ImageView picture = dialog.shown.View();
+    DialogLineDraw(picture, x, y, shown, fonts);
+    const std::array<uint8_t, 1> mark = {LineEditInsertMode() ? kCursorInsert : kCursorOverwrite};
+    DialogLineDraw(picture, x + kNameCharWidth * static_cast<int32_t>(cursor), y + kCursorBelow,
+                   mark, fonts);
+}
+
+}  // namespace
+
+void VictoryShow(GameSession& session) {
+    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "victory");
+    if (!dialog) return;
+    const Language language = session.settings.TextLanguage();
+    const Variation variation = session.game.variation;
+    const uint32_t score = session.game.state.score.load();
+    if (!HighscoreQualifies(session.settings, variation, score)) {
+        const std::array<DialogTextRecord, 1> text = {DialogTextRecord{
+            TextPick(DialogText::VictoryNoEntry, language), true, kVictoryOffset, kVictoryYStep}};
+        DialogTextDraw(*dialog, text);
+        DialogRefresh(*dialog);
+        DialogWait(*dialog);
+        DialogClose(std::move(dialog));
+        return;
+    }
+    const std::array<DialogTextRecord, 1> text = {DialogTextRecord{
+        TextPick(DialogText::VictoryNameEntry, language), true, kVictoryOffset, kVictoryYStep}};
+    const int32_t nameY = DialogTextDraw(*dialog, text);
+
+    std::array<uint8_t, kHighscoreNameSize + 1>& name = session.dialogs.victoryName;
+    LineEditField field;
+    field.text = std::span(name).first(kHighscoreNameSize);
+    field.visibleWidth = kNameVisible;
+    field.cursor = 0;
+    OpenDialog& open = *dialog;
+    field.redraw = [&open, &name, &field, nameY] { NameLineDraw(open, name, field.cursor, nameY); };
+    field.redraw();
+    for (;;) {
+        if (!DialogFrame(open)) return;  // the game ends: nothing is entered
+        DialogClickTake(open);           // presses are not an answer here
+        if (LineEditKey(field) == kScanEnter) break;
+    }
+    HighscoreInsert(session.settings, variation, score, name);
+    // A save that fails keeps the old file; the entry stays in the list of this run.
+    SettingsSave(session.settings, session.game.seed);
+    DialogClose(std::move(dialog));
+}
+
+}  // namespace dh
