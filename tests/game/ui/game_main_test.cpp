@@ -1,20 +1,33 @@
 // The game's main routine as the program runs it, on the headless backend with the manual clock:
 // it ends with success after a game, with failure when there is no card set to play with, and the
-// automatic finish cannot be disturbed by the input that arrives while it runs.
+// automatic finish cannot be disturbed by the input that arrives while it runs. The message boxes
+// are opened from inside the running game as the menu commands and the rules open them.
+//
+// Every game runs in a scratch folder that links to the staged card sets: a won game writes the
+// settings file where it runs.
 #include "game/ui/game_main.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "game/move_rules.h"
+#include "game/time_score.h"
+#include "game/ui/dialogs/dialog.h"
+#include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
 #include "gfx/graphics_start.h"
+#include "gfx/screen.h"
 #include "platform/headless.h"
+#include "platform/keyboard.h"
 #include "platform/startup.h"
 #include "platform/ticks.h"
 
@@ -38,17 +51,50 @@ int GameRun(FrameObserver& observer, const char* folder) {
     return status;
 }
 
-// Ends the game after a few frames.
+// A folder of the test's own with the staged card sets linked into it, removed afterwards.
+class PlayFolder {
+  public:
+    PlayFolder() {
+        char pattern[] = "/tmp/deckhaven-game-XXXXXX";
+        EXPECT_NE(mkdtemp(pattern), nullptr);
+        path_ = pattern;
+        std::filesystem::create_directory_symlink(
+            std::filesystem::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS", path_ / "CARDS");
+    }
+    ~PlayFolder() { std::filesystem::remove_all(path_); }
+    PlayFolder(const PlayFolder&) = delete;
+    PlayFolder& operator=(const PlayFolder&) = delete;
+    std::string Path() const { return path_.string(); }
+
+  private:
+    std::filesystem::path path_;
+};
+
+bool DialogOpenNamed(const GameSession& session, const char* name) {
+    return session.openScreen.kind == OpenScreenKind::Dialog &&
+           std::strcmp(session.openScreen.dialog, name) == 0;
+}
+
+// Ends the game after a few frames of the table; the logo before them is closed with a key.
 class FewFrames : public FrameObserver {
   public:
-    bool FrameShown(GameSession&) override { return ++frames < 3; }
+    bool FrameShown(GameSession& session) override {
+        if (DialogOpenNamed(session, "logo")) {
+            if (!keyGiven) HeadlessKeyTap(kScanEnter);
+            keyGiven = true;
+            return true;
+        }
+        return ++frames < 3;
+    }
     void TimePasses() override { TickManualAdvance(1); }
     int frames = 0;
+    bool keyGiven = false;
 };
 
 TEST(GameMainTest, EndsWithSuccessOrReportsThatNoCardSetWasFound) {
     FewFrames played;
-    EXPECT_EQ(GameRun(played, DECKHAVEN_ASSET_OUT_DIR), 0);
+    const PlayFolder folder;
+    EXPECT_EQ(GameRun(played, folder.Path().c_str()), 0);
     EXPECT_EQ(played.frames, 3);
     FewFrames nothing;
     EXPECT_NE(GameRun(nothing, "/"), 0);  // no CARDS folder there
@@ -64,6 +110,13 @@ class FinishWatcher : public FrameObserver {
   public:
     bool FrameShown(GameSession& session) override {
         TickManualAdvance(10);
+        // The logo before the game and the victory box after it are answered as a player would.
+        if (DialogOpenNamed(session, "logo") || DialogOpenNamed(session, "victory")) {
+            if (!keyGiven) HeadlessKeyTap(kScanEnter);
+            keyGiven = true;
+            return true;
+        }
+        keyGiven = false;
         Game& game = session.game;
         switch (step++) {
             case 0:
@@ -94,6 +147,7 @@ class FinishWatcher : public FrameObserver {
     }
 
     int step = 0;
+    bool keyGiven = false;
     uint32_t waits = 0;
     uint32_t lastOnTargets = 0;
     bool monotonic = true;
@@ -147,13 +201,182 @@ class FinishWatcher : public FrameObserver {
 
 TEST(GameMainTest, ClicksDuringTheAutomaticFinishWaitUntilItIsOver) {
     FinishWatcher watcher;
-    EXPECT_EQ(GameRun(watcher, DECKHAVEN_ASSET_OUT_DIR), 0);
+    const PlayFolder folder;
+    EXPECT_EQ(GameRun(watcher, folder.Path().c_str()), 0);
     EXPECT_GT(watcher.waits, 4u) << "the finish did not run";
     EXPECT_TRUE(watcher.monotonic);
     EXPECT_TRUE(watcher.historyKept);
     EXPECT_EQ(watcher.lastOnTargets, 52u);  // the last step still saw the whole game finished
     EXPECT_EQ(watcher.seenAfter, 0u);       // then the victory dealt a new game
     EXPECT_EQ(watcher.dealtAfter, 24u);
+}
+
+// The logo stands before the first table frame over the empty cloth, with the pointer put in the
+// middle of the screen, and goes by itself after 3072 ms of the tick counter.
+class LogoWatcher : public FrameObserver {
+  public:
+    bool FrameShown(GameSession& session) override {
+        if (DialogOpenNamed(session, "logo")) {
+            if (!firstLogo) firstLogo = TickCountRead();
+            lastLogo = TickCountRead();
+            logoClockHeld = logoClockHeld && session.game.state.ClockHeld();
+            TickManualAdvance(10);
+            return true;
+        }
+        if (!firstTable) firstTable = TickCountRead();
+        return false;
+    }
+    void TimePasses() override { TickManualAdvance(1); }
+
+    std::optional<uint32_t> firstLogo, lastLogo, firstTable;
+    bool logoClockHeld = true;
+};
+
+TEST(GameMainTest, TheLogoClosesByItselfAfterAboutThreeSeconds) {
+    LogoWatcher watcher;
+    const PlayFolder folder;
+    const uint32_t warpsBefore = HeadlessLastWarp().count;
+    EXPECT_EQ(GameRun(watcher, folder.Path().c_str()), 0);
+    ASSERT_TRUE(watcher.firstLogo && watcher.lastLogo && watcher.firstTable);
+    EXPECT_LT(*watcher.lastLogo - *watcher.firstLogo, 3072u);
+    EXPECT_GE(*watcher.firstTable - *watcher.firstLogo, 3072u);
+    EXPECT_LE(*watcher.firstTable - *watcher.firstLogo, 3072u + 20u);
+    EXPECT_TRUE(watcher.logoClockHeld);
+    const HeadlessWarp warp = HeadlessLastWarp();
+    EXPECT_GT(warp.count, warpsBefore);
+    EXPECT_EQ(warp.x, 512);
+    EXPECT_EQ(warp.y, 384);
+}
+
+// Opens each box from the running game in both languages, the way its command or the rules open
+// it, and answers it with a key or a press of the left button. While a box is open the driver sees
+// its name, the clock stands still, the table's list is out of the window and the screen shows
+// something else than the table; the two languages show different screens. Afterwards the table
+// is back with its list and the clock runs again.
+class BoxVisitor : public FrameObserver {
+  public:
+    struct Visit {
+        const char* name;
+        std::function<void(GameSession&)> open;
+        Language language;
+        bool click;  // answered by a press of the left button instead of a key
+    };
+
+    explicit BoxVisitor(std::vector<Visit> visits) : visits_(std::move(visits)) {}
+
+    bool FrameShown(GameSession& session) override {
+        TickManualAdvance(10);
+        if (session.openScreen.kind == OpenScreenKind::Dialog) {
+            if (DialogOpenNamed(session, "logo")) return LogoAnswer();
+            if (answered_) return true;
+            answered_ = true;
+            Seen& seen = seen_.back();
+            seen.name = session.openScreen.dialog;
+            seen.clockHeld = session.game.state.ClockHeld();
+            seen.tableListOut = session.window->drawList.data() != session.drawing->List().data();
+            seen.screen = ScreenShotBmp();
+            if (visits_[seen_.size() - 1].click) {
+                HeadlessPointerSet(500, 400, 1);
+                pressed_ = true;
+            } else {
+                HeadlessKeyTap(0x1E);  // "a"
+            }
+            return true;
+        }
+        logoKeyGiven_ = false;
+        if (pressed_) {  // the press that closed the box ends here
+            HeadlessPointerSet(500, 400, 0);
+            pressed_ = false;
+            return true;
+        }
+        if (!seen_.empty()) {
+            Seen& seen = seen_.back();
+            seen.closedToTable = session.openScreen.kind == OpenScreenKind::Table &&
+                                 session.window->drawList.data() == session.drawing->List().data();
+            seen.clockRunsAgain = !session.game.state.ClockHeld();
+        }
+        if (tableShot_.empty()) tableShot_ = ScreenShotBmp();
+        if (seen_.size() == visits_.size()) return false;
+        const Visit& visit = visits_[seen_.size()];
+        seen_.push_back({});
+        answered_ = false;
+        session.settings.TextLanguageSet(visit.language);
+        session.game.state.clockState.store(0);  // the clock runs, as in a game under way
+        visit.open(session);
+        return !session.quit;
+    }
+    void TimePasses() override { TickManualAdvance(1); }
+
+    struct Seen {
+        std::string name;
+        bool clockHeld = false;
+        bool tableListOut = false;
+        std::vector<uint8_t> screen;
+        bool closedToTable = false;
+        bool clockRunsAgain = false;
+    };
+    const std::vector<Seen>& Results() const { return seen_; }
+    const std::vector<uint8_t>& TableShot() const { return tableShot_; }
+
+  private:
+    bool LogoAnswer() {
+        if (!logoKeyGiven_) HeadlessKeyTap(kScanEnter);
+        logoKeyGiven_ = true;
+        return true;
+    }
+
+    std::vector<Visit> visits_;
+    std::vector<Seen> seen_;
+    std::vector<uint8_t> tableShot_;
+    bool answered_ = false;
+    bool pressed_ = false;
+    bool logoKeyGiven_ = false;
+};
+
+TEST(GameMainTest, EveryBoxShowsAndClosesInBothLanguages) {
+    struct Box {
+        const char* name;
+        std::function<void(GameSession&)> open;
+    };
+    const std::vector<Box> boxes = {
+        {"about", [](GameSession& s) { AboutShow(s); }},
+        {"help", [](GameSession& s) { HelpShow(s); }},
+        {"highscores", [](GameSession& s) { HighscoresShow(s); }},
+        // As the rules reach it when a row cannot be dealt.
+        {"deal-warning", [](GameSession& s) { s.presentation.DealWarningShow(); }},
+        // A box whose picture is missing still waits for its answer and closes.
+        {"missing",
+         [](GameSession& s) {
+             std::unique_ptr<OpenDialog> box = DialogOpen(s, "Missing.bmp", "missing");
+             ASSERT_NE(box, nullptr);
+             EXPECT_FALSE(box->shown);
+             DialogWait(*box);
+             DialogClose(std::move(box));
+         }},
+    };
+    std::vector<BoxVisitor::Visit> visits;
+    for (const Box& box : boxes) {
+        visits.push_back({box.name, box.open, Language::German, false});
+        visits.push_back({box.name, box.open, Language::English, true});
+    }
+    BoxVisitor visitor(visits);
+    const PlayFolder folder;
+    EXPECT_EQ(GameRun(visitor, folder.Path().c_str()), 0);
+    const std::vector<BoxVisitor::Seen>& seen = visitor.Results();
+    ASSERT_EQ(seen.size(), visits.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        SCOPED_TRACE(std::string(visits[i].name) +
+                     (visits[i].click ? " (English, press)" : " (German, key)"));
+        EXPECT_EQ(seen[i].name, visits[i].name);
+        EXPECT_TRUE(seen[i].clockHeld);
+        EXPECT_TRUE(seen[i].tableListOut);
+        EXPECT_TRUE(seen[i].closedToTable);
+        EXPECT_TRUE(seen[i].clockRunsAgain);
+        EXPECT_NE(seen[i].screen, visitor.TableShot());
+        if (i % 2 == 1 && std::string(visits[i].name) != "missing") {
+            EXPECT_NE(seen[i].screen, seen[i - 1].screen) << "the languages look the same";
+        }
+    }
 }
 
 }  // namespace
