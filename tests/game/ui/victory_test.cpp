@@ -134,9 +134,9 @@ TEST_F(VictoryTest, AQualifyingWinIsEnteredBelowAnEqualScoreSavedAndKeptOverARes
     ASSERT_GE(screens.size(), 2u);
     EXPECT_EQ(screens[screens.size() - 2], "dialog victory");
     EXPECT_EQ(screens.back(), "table");
-    const std::vector<std::string> expected = {
-        "1 p1 1000", "2 p2 800", "3 p3 393",  "4 alice 393", "5 p4 300",
-        "6 p5 200",  "7 p6 100", "8 p7 50",   "9 p8 40",     "10 p9 30"};
+    const std::vector<std::string> expected = {"1 p1 1000", "2 p2 800", "3 p3 393", "4 alice 393",
+                                               "5 p4 300",  "6 p5 200", "7 p6 100", "8 p7 50",
+                                               "9 p8 40",   "10 p9 30"};
     EXPECT_EQ(ListPrinted(out), expected);
 
     SettingsBlock saved;
