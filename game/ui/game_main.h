@@ -2,15 +2,16 @@
 //
 // Start-up sets the display mode (24 bits, else 32, 16, 15), registers the time tick (every
 // 1024 ms) and the animation counter (every 7 ms), loads the pointer, the table picture and the
-// button pictures, builds the table window below the title bar and its draw list, finds and loads
-// the card sets, and deals. Then one pass per frame:
+// button pictures, builds the table window below the title bar and its draw list, shows the logo
+// (over the empty cloth, before the table's first frame), finds and loads the card sets, and
+// deals. Then one pass per frame:
 //
 //   1. a change of the pointer's buttons: the hovered game button's command (a left press with
 //      nothing lifted), the lifted cards dropped, the press handled on the table;
 //      otherwise the pile under the pointer is tracked for the drop frame;
 //   2. the whole table is described as records and the screen brought up to date (paced by the
 //      screen update, so the loop never spins);
-//   3. one key: Space pauses, Escape ends the game.
+//   3. one key: Space pauses, Escape ends the game (also when it ended the pause).
 //
 // Exit (the button, Escape, a close request from the window manager) leaves the loop; every tick
 // handler of the program is removed before GameMain returns, so none runs after the game's data
@@ -18,9 +19,9 @@
 // mode, no memory for the draw list, no table picture, no card set.
 //
 // The options come from the settings file ("Duzodazev.CFG" in the working folder; a new player's
-// defaults without one). The menus, the dialogs (logo, deal warning, victory) and the installer's
-// first-start check join the start-up and the loop at their places as they are built; until then
-// the program runs as an installed copy.
+// defaults without one). The message boxes (game/ui/dialogs) run their own loops of frames inside
+// a pass; the menus and the installer's first-start check join the start-up and the loop at their
+// places as they are built; until then the program runs as an installed copy.
 #pragma once
 
 #include <cstdint>

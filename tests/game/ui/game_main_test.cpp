@@ -342,8 +342,10 @@ TEST(GameMainTest, EveryBoxShowsAndClosesInBothLanguages) {
         {"about", [](GameSession& s) { AboutShow(s); }},
         {"help", [](GameSession& s) { HelpShow(s); }},
         {"highscores", [](GameSession& s) { HighscoresShow(s); }},
-        // As the rules reach it when a row cannot be dealt.
+        // As the rules reach them: a row that cannot be dealt, a game won (with no points, so
+        // without a name to enter).
         {"deal-warning", [](GameSession& s) { s.presentation.DealWarningShow(); }},
+        {"victory", [](GameSession& s) { s.presentation.VictoryShow(); }},
         // A box whose picture is missing still waits for its answer and closes.
         {"missing",
          [](GameSession& s) {
@@ -377,6 +379,74 @@ TEST(GameMainTest, EveryBoxShowsAndClosesInBothLanguages) {
             EXPECT_NE(seen[i].screen, seen[i - 1].screen) << "the languages look the same";
         }
     }
+}
+
+// Two pauses from the space bar: keys other than Space and Escape do not end a pause, Space does,
+// and the second pause shows the same hourglass picture as the first, loaded once.
+class PauseWatcher : public FrameObserver {
+  public:
+    bool FrameShown(GameSession& session) override {
+        TickManualAdvance(10);
+        if (DialogOpenNamed(session, "logo")) {
+            if (frame_++ == 0) HeadlessKeyTap(kScanEnter);
+            return true;
+        }
+        const bool paused = session.openScreen.kind == OpenScreenKind::Pause;
+        ++frame_;
+        switch (step_) {
+            case 0:  // on the table: pause
+                if (paused) return false;
+                HeadlessKeyTap(kScanSpace);
+                step_ = 1;
+                return true;
+            case 1:  // wait for the pause, then a key that must not end it
+                if (!paused) return true;
+                hourglasses.push_back(session.dialogs.hourglass.Object());
+                HeadlessKeyTap(0x1E);  // "a"
+                step_ = 2;
+                until_ = frame_ + 6;
+                return true;
+            case 2:
+                if (frame_ < until_) {
+                    stayedPaused = stayedPaused && paused;
+                    return true;
+                }
+                HeadlessKeyTap(kScanSpace);
+                step_ = 3;
+                return true;
+            case 3:
+                if (paused) return true;
+                keptAfterPause = keptAfterPause && static_cast<bool>(session.dialogs.hourglass);
+                ++pausesEnded;
+                step_ = pausesEnded < 2 ? 0 : 4;
+                return true;
+            default:
+                return false;
+        }
+    }
+    void TimePasses() override { TickManualAdvance(1); }
+
+    std::vector<const uint8_t*> hourglasses;
+    bool stayedPaused = true;
+    bool keptAfterPause = true;
+    int pausesEnded = 0;
+
+  private:
+    int step_ = 0;
+    int frame_ = 0;
+    int until_ = 0;
+};
+
+TEST(GameMainTest, OtherKeysDoNotEndThePauseAndTheHourglassIsLoadedOnce) {
+    PauseWatcher watcher;
+    const PlayFolder folder;
+    EXPECT_EQ(GameRun(watcher, folder.Path().c_str()), 0);
+    EXPECT_EQ(watcher.pausesEnded, 2);
+    EXPECT_TRUE(watcher.stayedPaused);
+    EXPECT_TRUE(watcher.keptAfterPause);
+    ASSERT_EQ(watcher.hourglasses.size(), 2u);
+    EXPECT_NE(watcher.hourglasses[0], nullptr);
+    EXPECT_EQ(watcher.hourglasses[0], watcher.hourglasses[1]);
 }
 
 }  // namespace
