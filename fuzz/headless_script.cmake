@@ -1,0 +1,3 @@
+# The headless driver's script parser (scripts are handed in by whoever runs the driver).
+deckhaven_add_fuzzer(headless_script_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/headless_script_fuzz.cpp)
+target_sources(headless_script_fuzz PRIVATE ${PROJECT_SOURCE_DIR}/tools/headless/script.cpp)
