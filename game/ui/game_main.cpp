@@ -156,6 +156,8 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (!session.drawing) return false;
     w.drawList = session.drawing->List();
 
+    // The window goes on the screen with the logo, which stands on the empty cloth until the
+    // table has its first frame.
     ScreenMainWindowSet(session.window.get());
     LogoShow(session);
     if (session.quit) return true;  // the game was ended while the logo stood
@@ -164,7 +166,6 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
     CardSetApplied(session);
     NewGame(game);
-    ScreenMainWindowSet(session.window.get());
     TitleRefresh(session, true);
     SessionFrameDraw(session);
     return true;
