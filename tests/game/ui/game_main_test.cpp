@@ -24,8 +24,9 @@
 #include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
+#include "gfx/draw_list.h"
 #include "gfx/graphics_start.h"
-#include "gfx/screen.h"
+#include "gfx/image.h"
 #include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/startup.h"
@@ -69,6 +70,19 @@ class PlayFolder {
   private:
     std::filesystem::path path_;
 };
+
+// What the table window's list draws, as pixel bytes (on a copy of the list: drawing clears the
+// records' changed flags). The list is looked at instead of the screen, whose picture a second
+// run of the platform in the same process does not keep.
+std::vector<uint8_t> ListPicture(const GameSession& session) {
+    std::vector<uint8_t> list(session.window->drawList.begin(), session.window->drawList.end());
+    Image picture = ImageCreate(1024, 748, 24, 0);
+    EXPECT_TRUE(picture);
+    if (!picture) return {};
+    DrawList(list, picture.View());
+    const std::span<uint8_t> bytes = picture.Bytes();
+    return {bytes.begin(), bytes.end()};
+}
 
 bool DialogOpenNamed(const GameSession& session, const char* name) {
     return session.openScreen.kind == OpenScreenKind::Dialog &&
@@ -235,7 +249,6 @@ class LogoWatcher : public FrameObserver {
 TEST(GameMainTest, TheLogoClosesByItselfAfterAboutThreeSeconds) {
     LogoWatcher watcher;
     const PlayFolder folder;
-    const uint32_t warpsBefore = HeadlessLastWarp().count;
     EXPECT_EQ(GameRun(watcher, folder.Path().c_str()), 0);
     ASSERT_TRUE(watcher.firstLogo && watcher.lastLogo && watcher.firstTable);
     EXPECT_LT(*watcher.lastLogo - *watcher.firstLogo, 3072u);
@@ -243,15 +256,15 @@ TEST(GameMainTest, TheLogoClosesByItselfAfterAboutThreeSeconds) {
     EXPECT_LE(*watcher.firstTable - *watcher.firstLogo, 3072u + 20u);
     EXPECT_TRUE(watcher.logoClockHeld);
     const HeadlessWarp warp = HeadlessLastWarp();
-    EXPECT_GT(warp.count, warpsBefore);
+    EXPECT_GE(warp.count, 1u);  // counted from the start of this run
     EXPECT_EQ(warp.x, 512);
     EXPECT_EQ(warp.y, 384);
 }
 
 // Opens each box from the running game in both languages, the way its command or the rules open
 // it, and answers it with a key or a press of the left button. While a box is open the driver sees
-// its name, the clock stands still, the table's list is out of the window and the screen shows
-// something else than the table; the two languages show different screens. Afterwards the table
+// its name, the clock stands still, the table's list is out of the window and the window shows
+// something else than the table; the two languages look different. Afterwards the table
 // is back with its list and the clock runs again.
 class BoxVisitor : public FrameObserver {
   public:
@@ -274,7 +287,8 @@ class BoxVisitor : public FrameObserver {
             seen.name = session.openScreen.dialog;
             seen.clockHeld = session.game.state.ClockHeld();
             seen.tableListOut = session.window->drawList.data() != session.drawing->List().data();
-            seen.screen = ScreenShotBmp();
+            seen.screen = ListPicture(session);
+            seen.font = session.dialogs.fonts.plain.get();
             if (visits_[seen_.size() - 1].click) {
                 HeadlessPointerSet(500, 400, 1);
                 pressed_ = true;
@@ -295,7 +309,7 @@ class BoxVisitor : public FrameObserver {
                                  session.window->drawList.data() == session.drawing->List().data();
             seen.clockRunsAgain = !session.game.state.ClockHeld();
         }
-        if (tableShot_.empty()) tableShot_ = ScreenShotBmp();
+        if (tableShot_.empty()) tableShot_ = ListPicture(session);
         if (seen_.size() == visits_.size()) return false;
         const Visit& visit = visits_[seen_.size()];
         seen_.push_back({});
@@ -314,6 +328,7 @@ class BoxVisitor : public FrameObserver {
         std::vector<uint8_t> screen;
         bool closedToTable = false;
         bool clockRunsAgain = false;
+        const Font* font = nullptr;
     };
     const std::vector<Seen>& Results() const { return seen_; }
     const std::vector<uint8_t>& TableShot() const { return tableShot_; }
@@ -375,6 +390,9 @@ TEST(GameMainTest, EveryBoxShowsAndClosesInBothLanguages) {
         EXPECT_TRUE(seen[i].closedToTable);
         EXPECT_TRUE(seen[i].clockRunsAgain);
         EXPECT_NE(seen[i].screen, visitor.TableShot());
+        // The fonts are made at the first box and kept.
+        EXPECT_NE(seen[i].font, nullptr);
+        EXPECT_EQ(seen[i].font, seen[0].font);
         if (i % 2 == 1 && std::string(visits[i].name) != "missing") {
             EXPECT_NE(seen[i].screen, seen[i - 1].screen) << "the languages look the same";
         }
