@@ -1,7 +1,6 @@
 #include "game/ui/dialogs/dialog.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/ui/dialogs/dialog_picture.h"
 #include "game/ui/frame_observer.h"

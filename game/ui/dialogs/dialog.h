@@ -89,8 +89,8 @@ struct DialogBackdrop {
 };
 
 // Opens the box with the picture `picture` ("Pergament.bmp", "Sieg.bmp", ...); `name` is what the
-// headless driver prints for it ("about", "victory", ...). Null only when there is no memory for
-// the box itself; a picture that fails to load leaves master and shown empty.
+// headless driver prints for it ("about", "victory", ...). A picture that fails to load leaves
+// master and shown empty; the box is there all the same.
 std::unique_ptr<OpenDialog> DialogOpen(GameSession& session, const char* picture, const char* name,
                                        DialogBackdrop backdrop = {});
 // The same with a picture the caller keeps (the pause's hourglass), under the open screen `kind`.

@@ -21,7 +21,6 @@ constexpr int32_t kLogoPointerX = 512, kLogoPointerY = 384;
 // The parchment with one centred text, until a press or a key.
 void ParchmentShow(GameSession& session, const char* name, DialogText text, int32_t yStep) {
     std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Pergament.bmp", name);
-    if (!dialog) return;
     const std::array<DialogTextRecord, 1> records = {
         DialogTextRecord{TextPick(text, session.settings.TextLanguage()), true, 0, yStep}};
     DialogTextDraw(*dialog, records);
@@ -41,7 +40,6 @@ void LogoShow(GameSession& session) {
     MouseSet(kLogoPointerX, kLogoPointerY);
     std::unique_ptr<OpenDialog> dialog =
         DialogOpen(session, "Logo.bmp", "logo", DialogBackdrop{backdrop});
-    if (!dialog) return;
     DialogRefresh(*dialog);
     DialogWait(*dialog, kLogoLimitMs);
     DialogClose(std::move(dialog));
@@ -61,7 +59,6 @@ void DealWarningShow(GameSession& session) {
 
 void HighscoresShow(GameSession& session) {
     std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "highscores");
-    if (!dialog) return;
     const Language language = session.settings.TextLanguage();
     const Variation variation = session.game.variation;
     const HighscoreColumn names = HighscoreNamesColumn(session.settings, variation, language);

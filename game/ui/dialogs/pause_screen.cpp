@@ -16,7 +16,6 @@ std::optional<KeyPress> PauseShow(GameSession& session) {
     if (!hourglass) hourglass = DialogPictureLoad("Sanduhr.bmp");
     std::unique_ptr<OpenDialog> pause =
         DialogOpenKept(session, hourglass.View(), OpenScreenKind::Pause);
-    if (!pause) return std::nullopt;
     for (;;) {
         if (!DialogFrame(*pause)) return std::nullopt;
         if (DialogClickTake(*pause)) return std::nullopt;

@@ -55,7 +55,6 @@ void NameLineDraw(OpenDialog& dialog, std::span<const uint8_t> name, uint32_t cu
 
 void VictoryShow(GameSession& session) {
     std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "victory");
-    if (!dialog) return;
     const Language language = session.settings.TextLanguage();
     const Variation variation = session.game.variation;
     const uint32_t score = session.game.state.score.load();
