@@ -17,6 +17,8 @@
 #include "game/ui/buttons/button_zones.h"
 #include "game/ui/card_images.h"
 #include "game/ui/cards/card_sets.h"
+#include "game/ui/menus/menu_tracking.h"
+#include "game/ui/menus/menu_tree.h"
 #include "game/ui/open_screen.h"
 #include "game/ui/settings/settings.h"
 #include "game/ui/table/table_drawing.h"
@@ -62,6 +64,9 @@ struct GameSession {
     std::atomic<uint8_t> animationCounter{0};
     // The menu, message box or pause over the table, if any.
     OpenScreen openScreen;
+    // The pointer tracker of the menus (installed for the whole run) and the option entries' texts.
+    MenuTracking menu{openScreen};
+    MenuOptionTexts menuOptionTexts;
     // Set by the quit command, the Exit button, Escape and a close request.
     bool quit = false;
     // Frames left before the run ends by itself ("--frames N"); none when unlimited.
