@@ -36,9 +36,28 @@ void Bevel(DrawListWriter& out, int32_t x, int32_t y, int32_t w, int32_t h, uint
     Line(out, x + w - 1, y + 1, 1, h - 2, bottomRight);
 }
 
+// The box's background: the picture in tiles, or colour 7.
+void Background(DrawListWriter& out, const MenuBox& box, ImageView picture) {
+    const bool tiled = picture && picture.Width() > 0 && picture.Height() > 0 &&
+                       ((box.w + picture.Width() - 1) / picture.Width()) *
+                               ((box.h + picture.Height() - 1) / picture.Height()) <=
+                           static_cast<int32_t>(kMenuTilesMax);
+    if (!tiled) {
+        Line(out, box.x, box.y, box.w, box.h, kFace);
+        return;
+    }
+    for (int32_t y = 0; y < box.h; y += picture.Height()) {
+        for (int32_t x = 0; x < box.w; x += picture.Width()) {
+            out.Image(S16(box.x + x), S16(box.y + y),
+                      U16(std::min<int32_t>(picture.Width(), box.w - x)),
+                      U16(std::min<int32_t>(picture.Height(), box.h - y)), picture.Object());
+        }
+    }
+}
+
 }  // namespace
 
-bool MenuDrawing::Build(const MenuTracking& menu) {
+bool MenuDrawing::Build(const MenuTracking& menu, ImageView picture) {
     DrawListWriter out(records_);
     const MenuTree* tree = menu.Tree();
     if (tree == nullptr || menu.SelectedTitle() < 0) return out.Ok();
@@ -54,7 +73,7 @@ bool MenuDrawing::Build(const MenuTracking& menu) {
     size_t textSlot = 0;
     for (size_t level = 0; level < open.count; ++level) {
         const MenuBox& box = open.boxes[level];
-        Line(out, box.x, box.y, box.w, box.h, kFace);
+        Background(out, box, picture);
         const int16_t selected = menu.SelectedEntry(level);
         const size_t cells = static_cast<size_t>(std::max(box.w / kMenuCharWidth - 2, 0));
         const size_t shown = std::min(box.list->entries.size(), kMenuDrawnEntriesMax);

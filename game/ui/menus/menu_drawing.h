@@ -5,8 +5,9 @@
 //   - the selected title gets a one-pixel bevel, raised (15 top and left, 8 bottom and right)
 //     while its list is closed and sunken (8 top and left, 15 bottom and right) while it is open;
 //     the titles themselves are the title bar's text (MenuBarText);
-//   - each open list is a box filled with colour 7, edged by a raised bevel and a line of colour
-//     0 just outside its bottom and right side;
+//   - each open list is a box tiled with the theme's menu picture, or filled with colour 7 without
+//     one (or when the picture is so small that its tiles would crowd out the entries), edged by a
+//     raised bevel and a line of colour 0 just outside its bottom and right side;
 //   - entries are system-font texts drawn by adding: an ordinary entry adds colour 7 under its
 //     glyphs, the selected one adds colour 7 under the rest of its cells, padded to the box, so it
 //     shows as an inverted band; an empty entry is a separator, a line of colour 8 across the box
@@ -18,9 +19,12 @@
 #include <span>
 
 #include "game/ui/menus/menu_tracking.h"
+#include "gfx/image.h"
 
 namespace dh {
 
+// The most copies of the menu picture one list is tiled with.
+inline constexpr uint32_t kMenuTilesMax = 64;
 // The longest entry drawn, in characters; longer texts are cut there.
 inline constexpr size_t kMenuDrawnTextMax = 96;
 // The most entries one list shows; a longer list is cut there.
@@ -31,7 +35,8 @@ class MenuDrawing {
     // Writes the records of the menu as it is now; false when they did not all fit (the list
     // then ends at the last that did). The records point into this object: it must not move
     // while a window shows them.
-    bool Build(const MenuTracking& menu);
+    // `picture` is the theme's menu picture, tiled over every list (none: colour 7).
+    bool Build(const MenuTracking& menu, ImageView picture = ImageView());
     std::span<uint8_t> List() { return records_; }
 
   private:

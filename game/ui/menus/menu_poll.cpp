@@ -11,6 +11,7 @@
 #include "game/ui/menus/menus.h"
 #include "gfx/draw_record.h"
 #include "gfx/screen.h"
+#include "gfx/window_theme.h"
 #include "platform/display.h"
 
 namespace dh {
@@ -64,7 +65,8 @@ void MenuRun(GameSession& session) {
     table.state |= kWindowTitleChanged;
     const std::unique_ptr<MenuWindow> lists = MenuWindowShow();
     while (menu.Marked()) {
-        if (lists) lists->drawing.Build(menu);
+        // The theme's picture only where it need not be quantised to a palette.
+        if (lists) lists->drawing.Build(menu, ScreenDepth() != 8 ? WindowThemeMenu() : ImageView());
         ScreenUpdate();
         // A run limited to a number of frames ends on time with the menu open, too.
         const bool framesOver = session.framesLeft && --*session.framesLeft == 0;

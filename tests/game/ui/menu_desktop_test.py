@@ -112,8 +112,16 @@ def main():
             differing = sum(1 for i in range(0, len(bar), 3) if bar[i:i + 3] != english[i:i + 3])
             fail(f"the title bar differs from the driver's English one in {differing} pixels "
                  f"({'the German one' if bar == german else 'not the German one either'})")
-        if not os.path.exists(os.path.join(work, "Duzodazev.CFG")):
+        # Saved at once: a whole settings file whose language byte (offset 6, stored as it is)
+        # says English.
+        saved = os.path.join(work, "Duzodazev.CFG")
+        if not os.path.exists(saved):
             fail("choosing the language saved no settings file")
+        with open(saved, "rb") as settings:
+            block = settings.read()
+        if len(block) != 2178 or block[6] != 1:
+            fail(f"the settings file holds {len(block)} bytes, language byte "
+                 f"{block[6] if len(block) > 6 else None}, not 2178 bytes with 1 (English)")
         x("windowfocus", "--sync", window, "key", "Escape")
         if game.wait(timeout=10) != 0:
             fail("the program did not end with status 0")

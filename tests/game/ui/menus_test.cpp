@@ -528,5 +528,41 @@ TEST_F(Look, SeparatorAndRaisedTitle) {
     EXPECT_EQ(At(shown, rules.x + 40, top + 9), colour_[7]);
 }
 
+// The theme's picture is tiled over the lists; one so small that its tiles would crowd out the
+// entries gives way to colour 7.
+TEST_F(Look, ThemePictureTilesTheLists) {
+    OpenScreen screen;
+    MenuTracking menu(screen);
+    menu.PointerTrack(500, 5, false);
+    menu.Begin(MenuTreeOf(Language::German), texts_.State(Language::German));
+    menu.PointerTrack(30, 10, true);  // "Spiel": the box at (24, 21), 216 x 96
+    constexpr uint32_t kPicture = 0x336699;
+    struct Case {
+        uint16_t w, h;
+        uint32_t expected;
+    };
+    for (const Case& c : {Case{100, 40, kPicture}, Case{8, 8, 0}}) {
+        SCOPED_TRACE(c.w);
+        Image picture = ImageCreate(c.w, c.h, 24, 0);
+        for (uint32_t y = 0; y < c.h; ++y) {
+            for (uint32_t x = 0; x < c.w; ++x) {
+                uint8_t* p = picture.View().Row(y) + 3 * x;
+                p[0] = kPicture & 255;
+                p[1] = kPicture >> 8 & 255;
+                p[2] = kPicture >> 16;
+            }
+        }
+        auto drawing = std::make_unique<MenuDrawing>();
+        ASSERT_TRUE(drawing->Build(menu, picture.View()));
+        Image shown = Under();
+        DrawList(drawing->List(), shown.View());
+        const uint32_t under = c.expected != 0 ? c.expected : colour_[7];
+        EXPECT_EQ(At(shown, 24 + 3, 21 + 5), under);                    // left of the first entry
+        EXPECT_EQ(At(shown, 24 + 216 - 3, 21 + 90), under);             // the last tile's corner
+        EXPECT_EQ(At(shown, 24 + 10, 21 + 5), Add(under, colour_[7]));  // a glyph adds 7
+        EXPECT_EQ(At(shown, 24, 21 + 50), colour_[15]);                 // the bevel over the tiles
+    }
+}
+
 }  // namespace
 }  // namespace dh
