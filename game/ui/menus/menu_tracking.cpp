@@ -81,17 +81,13 @@ bool MenuTracking::PointerTrack(int32_t x, int32_t y, bool leftHeld) {
         }
     }
     if (leftHeld) {
-        bool over = false;
-        EntrySelect(Boxes(), x, y, over);
+        EntrySelect(Boxes(), x, y);
         return true;
     }
     if (wasHeld) {
-        // The release: the lists that were open while the button was held.
-        held_ = true;
-        const MenuBoxes open = Boxes();
-        bool over = false;
-        EntrySelect(open, x, y, over);
-        const uint32_t command = over ? ChainCommand(Boxes()) : 0;
+        // The release, over the lists that were open while the button was held.
+        const bool over = EntrySelect(BoxesSelected(), x, y);
+        const uint32_t command = over ? ChainCommand(BoxesSelected()) : 0;
         Close();
         chosen_ = command;
         return true;
@@ -100,7 +96,7 @@ bool MenuTracking::PointerTrack(int32_t x, int32_t y, bool leftHeld) {
     return true;
 }
 
-void MenuTracking::EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y, bool& over) {
+bool MenuTracking::EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y) {
     // The innermost list first: flyouts may lie over the lists they come from.
     for (size_t level = boxes.count; level-- > 0;) {
         const MenuBox& box = boxes.boxes[level];
@@ -108,14 +104,19 @@ void MenuTracking::EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y, boo
         selected_[level] = static_cast<int16_t>((y - box.y) / kMenuEntryHeight);
         for (size_t deeper = level + 1; deeper < selected_.size(); ++deeper)
             selected_[deeper] = -1;
-        over = true;
-        return;
+        return true;
     }
+    return false;
 }
 
 MenuBoxes MenuTracking::Boxes() const {
+    if (!PulldownOpen()) return MenuBoxes{};
+    return BoxesSelected();
+}
+
+MenuBoxes MenuTracking::BoxesSelected() const {
     MenuBoxes out;
-    if (!PulldownOpen()) return out;
+    if (tree_ == nullptr || title_ < 0) return out;
     MenuBox box = MenuPulldownPlace(*tree_, static_cast<size_t>(title_), texts_);
     while (box.list != nullptr && out.count < out.boxes.size()) {
         out.boxes[out.count] = box;

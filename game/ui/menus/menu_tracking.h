@@ -94,9 +94,12 @@ class MenuTracking : public PointerTracker {
     MenuBoxes Boxes() const;
 
   private:
+    // The lists of the selected title and entries, whether or not the button holds them open.
+    MenuBoxes BoxesSelected() const;
     uint32_t ChainCommand(const MenuBoxes& boxes) const;
-    // The list and entry under the pointer: its level, or none.
-    void EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y, bool& over);
+    // Selects the entry under the pointer in the innermost of `boxes` that holds it; false when
+    // none does.
+    bool EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y);
 
     const OpenScreen& screen_;
     bool marked_ = false;
