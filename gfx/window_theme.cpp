@@ -80,9 +80,10 @@ Image GradientMake(uint32_t top, uint32_t bottom, uint16_t height) {
     return texture;
 }
 
-// Picture= of [TitleBar] as a 24-bit texture; empty when absent, refused or not loadable.
-Image PictureLoad(std::string_view skin) {
-    const auto value = IniValue(skin, "TitleBar", "Picture");
+// Picture= of a section ([TitleBar], [Menu]) as a 24-bit texture; empty when absent, refused or
+// not loadable.
+Image PictureLoad(std::string_view skin, std::string_view section) {
+    const auto value = IniValue(skin, section, "Picture");
     if (!value) return {};
     const auto name = FileNameFrom(*value);
     if (!name) return {};
@@ -125,7 +126,7 @@ bool WindowThemeLoad() {
     if (!skin) return false;
 
     WindowTheme theme;
-    theme.titleBar = PictureLoad(skin->Text());
+    theme.titleBar = PictureLoad(skin->Text(), "TitleBar");
     if (!theme.titleBar) {
         const auto bottom = IniColour(skin->Text(), "TitleBar", "Background");
         const auto top = IniColour(skin->Text(), "TitleBar", "BackgroundLight");
@@ -133,6 +134,7 @@ bool WindowThemeLoad() {
         theme.titleBar = GradientMake(*top, *bottom, TitleHeight(skin->Text(), settings->Text()));
         if (!theme.titleBar) return false;
     }
+    theme.menu = PictureLoad(skin->Text(), "Menu");
     Current() = std::move(theme);
     return true;
 }
@@ -147,6 +149,10 @@ const WindowTheme& WindowThemeCurrent() {
 
 ImageView WindowThemeTitleBar() {
     return Current().titleBar ? Current().titleBar.View() : ImageView();
+}
+
+ImageView WindowThemeMenu() {
+    return Current().menu ? Current().menu.View() : ImageView();
 }
 
 }  // namespace dh

@@ -11,6 +11,9 @@
 // Because the settings can be replaced on disk by a user, a name that is empty, longer than 259
 // bytes, starts with "/" or "\", holds a ".." component or a control character is refused.
 //
+// The skin's [Menu] section may give a picture for the menus' lists (Picture=, the same depths),
+// which is optional: a theme without one is still a theme.
+//
 // Without the settings, without a skin or without a usable texture there is no theme: the title
 // bars keep their plain colour fills, which is not an error.
 #pragma once
@@ -27,8 +30,9 @@ inline constexpr uint16_t kWindowThemeTitleHeight = 20;  // when the settings gi
 struct WindowTheme {
     // The title-bar texture, 24 bits; empty when the skin gives none.
     Image titleBar;
-    // The menu and line-input colours of the skin ([Menu], [Input]) belong here once the menus
-    // draw with them.
+    // The picture the menus' lists are tiled with ([Menu] Picture=, converted to 24 bits); empty
+    // when the skin gives none, and the lists are then filled with a colour of the palette.
+    Image menu;
 };
 
 // Reads the settings and, when they give a title-bar texture, replaces the current theme with the
@@ -42,6 +46,9 @@ const WindowTheme& WindowThemeCurrent();
 // The title-bar texture of the current theme, an empty view when there is none. The view stays
 // valid until the theme is replaced or unloaded.
 ImageView WindowThemeTitleBar();
+// The menu picture of the current theme, an empty view when there is none; valid as long as the
+// title-bar texture is.
+ImageView WindowThemeMenu();
 
 // Whether a file name taken from the settings may be handed to the file layer.
 bool WindowThemeFileNameAllowed(std::string_view name);

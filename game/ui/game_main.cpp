@@ -7,10 +7,12 @@
 #include "game/move_rules.h"
 #include "game/random.h"
 #include "game/time_score.h"
+#include "game/ui/commands.h"
 #include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/dialogs/pause_screen.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
+#include "game/ui/menus/menus.h"
 #include "game/ui/table/animation.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_list.h"
@@ -72,40 +74,6 @@ std::array<bool, kButtonCount> ButtonAvailable(GameSession& session) {
     return {UndoAvailable(game), RedoAvailable(game), autoEnd, !autoEnd, true, true, true, true};
 }
 
-// The game buttons' commands, by hovered button number. Each checks its own condition.
-void ButtonCommandRun(GameSession& session, uint32_t button) {
-    Game& game = session.game;
-    switch (button) {
-        case 1:
-            Undo(game);
-            return;
-        case 2:
-            Redo(game);
-            return;
-        case 3:
-            AutomaticFinish(game);
-            return;
-        case 4:
-            if (!AutoEndPossible(game)) NewGame(game);
-            return;
-        case 5:
-            // A pause from the button ends with its key used up.
-            PauseShow(session);
-            return;
-        case 6:
-            session.quit = true;
-            return;
-        case 7:
-            SessionCardSetNext(session);
-            return;
-        case 8:
-            SessionCardSetPrevious(session);
-            return;
-        default:
-            return;
-    }
-}
-
 // One change of the pointer's buttons, as the table window recorded it.
 void ButtonChangeHandle(GameSession& session) {
     WindowObject& window = *session.window;
@@ -135,6 +103,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     // A missing or short file leaves the defaults (or the installer's options) in place.
     SettingsLoad(session.settings);
     game.state.autoTurn = session.settings.AutoTurn();
+    OptionTextsUpdate(session);
     session.buttons = ButtonsLoad();
     session.hintFont = HintFontCreate();
     // The layout's button rectangles follow the size of the button pictures.
@@ -166,6 +135,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
     CardSetApplied(session);
     NewGame(game);
+    ScreenPointerTrackerSet(&session.menu);
     TitleRefresh(session, true);
     SessionFrameDraw(session);
     return true;
@@ -173,6 +143,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
 
 void SessionEnd(GameSession& session) {
     TickHandlerRemoveAll(kTickOwnerProgram);
+    ScreenPointerTrackerSet(nullptr);
     if (!session.window) return;
     // The screen must not keep pointing at a window that is about to go.
     ScreenMainWindowSet(nullptr);
@@ -248,6 +219,16 @@ void SessionCardSetPrevious(GameSession& session) {
     CardSetApplied(session);
 }
 
+void SessionCardSetRandom(GameSession& session) {
+    CardSetRandom(session.cardSets, session.cards, session.settings.RoundedBorders(),
+                  session.game.seed);
+    CardSetApplied(session);
+}
+
+void SessionStatusLineShow(GameSession& session) {
+    TitleRefresh(session, true);
+}
+
 bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
     GameSession session(observer);
     const bool started = SessionStart(session, options);
@@ -266,6 +247,8 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             if (session.framesLeft && --*session.framesLeft == 0) break;
             if (PlatformCloseRequested()) break;
             if (observer != nullptr && !observer->FrameShown(session)) break;
+            MenuPoll(session);
+            if (session.quit) break;
             KeyHandle(session, KeyRead());
         }
     }

@@ -11,7 +11,9 @@
 //      otherwise the pile under the pointer is tracked for the drop frame;
 //   2. the whole table is described as records and the screen brought up to date (paced by the
 //      screen update, so the loop never spins);
-//   3. one key: Space pauses, Escape ends the game (also when it ended the pause).
+//   3. the menu, when the pointer opened it in the title bar, and the command chosen in it
+//      (game/ui/menus/menus.h);
+//   4. one key: Space pauses, Escape ends the game (also when it ended the pause).
 //
 // Exit (the button, Escape, a close request from the window manager) leaves the loop; every tick
 // handler of the program is removed before GameMain returns, so none runs after the game's data
@@ -19,9 +21,9 @@
 // mode, no memory for the draw list, no table picture, no card set.
 //
 // The options come from the settings file ("Duzodazev.CFG" in the working folder; a new player's
-// defaults without one). The message boxes (game/ui/dialogs) run their own loops of frames inside
-// a pass; the menus and the installer's first-start check join the start-up and the loop at their
-// places as they are built; until then the program runs as an installed copy.
+// defaults without one). The message boxes (game/ui/dialogs) and the menus (game/ui/menus) run
+// their own loops of frames inside a pass; the installer's first-start check joins the start-up
+// as it is built; until then the program runs as an installed copy.
 #pragma once
 
 #include <cstdint>
@@ -57,5 +59,9 @@ void SessionStillDraw(GameSession& session, ImageView still);
 void SessionVariationChoose(GameSession& session, uint8_t variation);
 void SessionCardSetNext(GameSession& session);
 void SessionCardSetPrevious(GameSession& session);
+void SessionCardSetRandom(GameSession& session);
+// Shows the status line of the current language in the title bar now (after a change of
+// language, or when the menu gives the bar back).
+void SessionStatusLineShow(GameSession& session);
 
 }  // namespace dh

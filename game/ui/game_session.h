@@ -18,6 +18,8 @@
 #include "game/ui/card_images.h"
 #include "game/ui/cards/card_sets.h"
 #include "game/ui/dialogs/dialog.h"
+#include "game/ui/menus/menu_tracking.h"
+#include "game/ui/menus/menu_tree.h"
 #include "game/ui/open_screen.h"
 #include "game/ui/settings/settings.h"
 #include "game/ui/table/table_drawing.h"
@@ -65,6 +67,9 @@ struct GameSession {
     OpenScreen openScreen;
     // The message boxes' fonts, the hourglass and the last name typed on the victory box.
     DialogKeep dialogs;
+    // The pointer tracker of the menus (installed for the whole run) and the option entries' texts.
+    MenuTracking menu{openScreen};
+    MenuOptionTexts menuOptionTexts;
     // Set by the quit command, the Exit button, Escape and a close request.
     bool quit = false;
     // Frames left before the run ends by itself ("--frames N"); none when unlimited.

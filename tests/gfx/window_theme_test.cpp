@@ -343,6 +343,39 @@ TEST_F(WindowThemeTest, PictureDepthsAndFallBack) {
     EXPECT_EQ(Rgb(WindowThemeTitleBar(), 1, 0) & 0xF8F8F8, 0xF8F8F8u);
 }
 
+// The menus' picture is optional: loaded like the title bar's when the skin names one, and its
+// absence, refusal or failure takes nothing from the rest of the theme.
+TEST_F(WindowThemeTest, MenuPictureIsOptional) {
+    Add("Skins\\MENU.TGA", Tga24());
+    const std::string colours = "[TitleBar]\r\nBackground=0x1C3A46\r\nBackgroundLight=0x2F5F70\r\n";
+    struct Case {
+        const char* menu;  // the [Menu] section
+        bool loaded;
+    } cases[] = {
+        {"[Menu]\r\nPicture=Skins\\MENU.TGA\r\n", true},
+        {"[Menu]\r\nBackground=0xEDE3C8\r\n", false},
+        {"[Menu]\r\nPicture=Skins\\MISSING.TGA\r\n", false},
+        {"[Menu]\r\nPicture=..\\Skins\\MENU.TGA\r\n", false},
+        {"[Other]\r\nPicture=Skins\\MENU.TGA\r\n", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.menu);
+        WindowThemeUnload();
+        Add("VarEdi.INI", kSettings);
+        Add("Skins\\TEST.INI", colours + c.menu);
+        ASSERT_TRUE(WindowThemeLoad());
+        EXPECT_TRUE(WindowThemeTitleBar());
+        const ImageView menu = WindowThemeMenu();
+        ASSERT_EQ(static_cast<bool>(menu), c.loaded);
+        if (!menu) continue;
+        EXPECT_EQ(menu.Bits(), 24);
+        EXPECT_EQ(menu.Width(), 3);
+        EXPECT_EQ(Rgb(menu, 2, 1), 0x154080u);
+    }
+    WindowThemeUnload();
+    EXPECT_FALSE(WindowThemeMenu());
+}
+
 TEST_F(WindowThemeTest, RefusedSkinNamesAreNotOpened) {
     // Every refused name exists as a virtual file with usable colours, and VarEdi.INI carries
     // colours too (the empty name would open the newest entry): only the refusal keeps the

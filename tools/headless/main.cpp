@@ -19,6 +19,7 @@
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
+#include "game/ui/menus/menu_tracking.h"
 #include "game/undo_redo.h"
 #include "gfx/graphics_start.h"
 #include "gfx/screen.h"
@@ -34,6 +35,8 @@ using dh::headless::Command;
 
 constexpr uint32_t kFrameMs = 10;
 constexpr uint32_t kFramesPerInput = 2;
+// Where the pointer is when the game starts: the middle of the screen.
+constexpr int32_t kPointerStartX = 512, kPointerStartY = 384;
 
 class ScriptPlayer : public dh::FrameObserver {
   public:
@@ -135,6 +138,11 @@ class ScriptPlayer : public dh::FrameObserver {
             line.pop_back();
         out += "status: " + line + "\n";
         out += "screen: " + ScreenName(session.openScreen) + "\n";
+        if (session.openScreen.kind == dh::OpenScreenKind::Menu) {
+            out += "menu: " + dh::MenuPathText(session.menu) + "\n";
+            const std::string list = dh::MenuOpenListText(session.menu);
+            if (!list.empty()) out += "menu list: " + list + "\n";
+        }
         std::fputs(out.c_str(), stdout);
         std::fflush(stdout);
     }
@@ -154,7 +162,7 @@ class ScriptPlayer : public dh::FrameObserver {
     size_t next_ = 0;
     uint32_t framesToGive_ = 0;
     uint32_t waitMs_ = 0;
-    int32_t x_ = 512, y_ = 384;
+    int32_t x_ = kPointerStartX, y_ = kPointerStartY;
     uint16_t buttons_ = 0;
     bool finished_ = false;
 };
@@ -189,8 +197,12 @@ int main(int argc, char** argv) {
     dh::PlatformOptions platform;
     platform.backend = dh::BackendKind::Headless;
     const dh::GameMainOptions options{.seed = script->seed, .frameLimit = {}};
-    const int status = dh::PlatformRun(platform, dh::GraphicsStartHooksMake(),
-                                       [&] { return dh::GameMain(options, &player); });
+    const int status = dh::PlatformRun(platform, dh::GraphicsStartHooksMake(), [&] {
+        // Not in the title bar at (0, 0), where the pointer
+        // would open the menu before the script begins.
+        dh::HeadlessPointerSet(kPointerStartX, kPointerStartY, 0);
+        return dh::GameMain(options, &player);
+    });
     if (status != 0) return 1;
     // The game may end before the script does (Escape, the Exit button): say where, so that a
     // script can show it and a test can tell it from a game that ended by mistake.

@@ -11,9 +11,18 @@
 //   wait MS              let MS milliseconds pass on the game's clock, frame by frame
 //   shot FILE.bmp        the screen as a BMP file
 //   state                the table (as deckhaven-deal prints it), then score, seconds, undo, redo,
-//                        status, and the screen over the table (table, menu, dialog NAME, pause)
+//                        status, and the screen over the table (table, menu, dialog NAME, pause);
+//                        while the menu is open also "menu: " with the selected title and entries
+//                        joined by " > " ("menu: Spiel > Zug rückgängig machen (2)"), and, while a
+//                        list is open, "menu list: " with the entries of the innermost open list
+//                        joined by " | " (an empty entry is a separator); texts in the game's own
+//                        code page 437 bytes, as the status line is
 //   highscores V         variation V's list of ten as the settings hold it, one "place name score"
 //                        line each, best first
+//
+// The menu is driven like a player would: move the pointer into the title bar (rows 0..19) with no
+// button held and it opens; "down" over a title opens its list, moves while held select entries,
+// "up" over an entry chooses it, "up" anywhere else closes the menu.
 //
 // Blank lines and lines starting with '#' are skipped. A line that is not one of these, or whose
 // numbers are malformed, is reported with its number and the script does not run.

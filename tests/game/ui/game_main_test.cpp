@@ -44,6 +44,8 @@ int GameRun(FrameObserver& observer, const char* folder) {
     platform.backend = BackendKind::Headless;
     testing::internal::CaptureStdout();  // the log lines
     const int status = PlatformRun(platform, GraphicsStartHooksMake(), [&] {
+        // Over the table: the pointer in the title bar at (0, 0) would open the menu.
+        HeadlessPointerSet(512, 384, 0);
         return GameMain(GameMainOptions{.seed = 3, .frameLimit = {}}, &observer);
     });
     testing::internal::GetCapturedStdout();

@@ -2,8 +2,9 @@
 # Plays a script through deckhaven-headless and compares what it prints (the log lines of start
 # and end left out) with the expected text kept beside the script.
 #   run_script.sh DRIVER FOLDER SCRIPT EXPECTED   (FOLDER holds the CARDS folder the game needs)
-# The game runs in a folder of its own that links to FOLDER's contents: a won game writes the
-# settings file where it runs, and the shared folder must keep none.
+# The game runs in a fresh folder of its own that links to FOLDER's contents: commands that save
+# the settings write "Duzodazev.CFG" into the working folder, and tests that run side by side
+# must neither see nor disturb each other's file.
 set -euo pipefail
 driver=$1 folder=$2 script=$3 expected=$4
 work=$(mktemp -d)

@@ -1,0 +1,162 @@
+#include "game/ui/commands.h"
+
+#include <array>
+
+#include "game/finish.h"
+#include "game/move_rules.h"
+#include "game/ui/dialogs/message_boxes.h"
+#include "game/ui/dialogs/pause_screen.h"
+#include "game/ui/game_main.h"
+#include "game/ui/game_session.h"
+#include "game/ui/menus/menu_tree.h"
+#include "game/ui/settings/settings.h"
+#include "game/undo_redo.h"
+
+namespace dh {
+
+namespace {
+
+// Commands 18..26 in order.
+constexpr std::array<Variation, kVariationCount> kCommandVariations{
+    Variation::Klondike,       Variation::Spider4,        Variation::Spider2,
+    Variation::Spider1,        Variation::BlackWidow,     Variation::Spiderette,
+    Variation::BabySpiderette, Variation::DoubleKlondike, Variation::WillOTheWisp,
+};
+
+// A failed save keeps the old file whole; the option stays as chosen and the next save tries
+// again.
+void SettingsSaveNow(GameSession& session) {
+    SettingsSave(session.settings, session.game.seed);
+}
+
+void LanguageChoose(GameSession& session, Language language) {
+    session.settings.TextLanguageSet(language);
+    SettingsSaveNow(session);
+    SessionStatusLineShow(session);
+}
+
+}  // namespace
+
+uint32_t VariationCommand(uint8_t variation) {
+    for (size_t i = 0; i < kCommandVariations.size(); ++i) {
+        if (static_cast<uint8_t>(kCommandVariations[i]) == variation)
+            return kCommandVariationFirst + static_cast<uint32_t>(i);
+    }
+    return kCommandNone;
+}
+
+bool CommandVariation(uint32_t number, uint8_t& variation) {
+    if (number < kCommandVariationFirst || number > kCommandVariationLast) return false;
+    variation = static_cast<uint8_t>(kCommandVariations[number - kCommandVariationFirst]);
+    return true;
+}
+
+void OptionTextsUpdate(GameSession& session) {
+    const SettingsBlock& s = session.settings;
+    session.menuOptionTexts = MenuOptionTextsMake(s.Zoom(), s.AutoTurn(), s.RoundedBorders());
+}
+
+void CommandRun(GameSession& session, uint32_t number) {
+    Game& game = session.game;
+    uint8_t variation = 0;
+    if (CommandVariation(number, variation)) {
+        SessionVariationChoose(session, variation);
+        return;
+    }
+    switch (number) {
+        case kCommandCardSetNext:
+            SessionCardSetNext(session);
+            return;
+        case kCommandCardSetPrevious:
+            SessionCardSetPrevious(session);
+            return;
+        case kCommandQuit:
+            session.quit = true;
+            return;
+        case kCommandNewGame:
+            NewGame(game);
+            return;
+        case kCommandAutomaticEnd:
+            AutomaticFinish(game);
+            return;
+        case kCommandUndo:
+            Undo(game);
+            return;
+        case kCommandRedo:
+            Redo(game);
+            return;
+        case kCommandZoomToggle:
+            session.settings.ZoomSet(!session.settings.Zoom());
+            SettingsSaveNow(session);
+            OptionTextsUpdate(session);
+            return;
+        case kCommandAbout:
+            AboutShow(session);
+            return;
+        case kCommandCardSetRandom:
+            SessionCardSetRandom(session);
+            return;
+        case kCommandHighscores:
+            HighscoresShow(session);
+            return;
+        case kCommandAutoTurnToggle:
+            // The presentation stores the new value and saves (AutoTurnChanged).
+            ToggleAutoTurn(game);
+            OptionTextsUpdate(session);
+            return;
+        case kCommandRoundedBordersToggle: {
+            const bool on = !session.settings.RoundedBorders();
+            session.settings.RoundedBordersSet(on);
+            SettingsSaveNow(session);
+            session.cards.roundedBordersUsable = on;
+            OptionTextsUpdate(session);
+            return;
+        }
+        case kCommandHelp:
+            HelpShow(session);
+            return;
+        case kCommandGerman:
+            LanguageChoose(session, Language::German);
+            return;
+        case kCommandEnglish:
+            LanguageChoose(session, Language::English);
+            return;
+        default:  // 0, the reserved 3 and anything unknown
+            return;
+    }
+}
+
+void ButtonCommandRun(GameSession& session, uint32_t button) {
+    switch (button) {
+        case 1:
+            CommandRun(session, kCommandUndo);
+            return;
+        case 2:
+            CommandRun(session, kCommandRedo);
+            return;
+        case 3:
+            CommandRun(session, kCommandAutomaticEnd);
+            return;
+        case 4:
+            // Unlike the menu's command, the button deals only while no automatic end is offered.
+            if (!AutoEndPossible(session.game)) CommandRun(session, kCommandNewGame);
+            return;
+        case 5:
+            // A pause from the button ends with its key used up.
+            PauseShow(session);
+            return;
+        case 6:
+            CommandRun(session, kCommandQuit);
+            return;
+        case 7:
+            CommandRun(session, kCommandCardSetNext);
+            return;
+        case 8:
+            CommandRun(session, kCommandCardSetPrevious);
+            return;
+        default:
+            return;
+    }
+}
+
+}  // namespace dh

@@ -1,0 +1,94 @@
+#include <algorithm>
+#include <array>
+#include <memory>
+
+#include "game/time_score.h"
+#include "game/ui/commands.h"
+#include "game/ui/frame_observer.h"
+#include "game/ui/game_main.h"
+#include "game/ui/game_session.h"
+#include "game/ui/menus/menu_drawing.h"
+#include "game/ui/menus/menus.h"
+#include "gfx/draw_record.h"
+#include "gfx/screen.h"
+#include "gfx/window_theme.h"
+#include "platform/display.h"
+
+namespace dh {
+
+namespace {
+
+// Ends the table's list before its last record, the game's pointer picture: while the menu runs
+// the table is not rebuilt, and a pointer picture standing still would lie about where the
+// pointer is. The next frame of the main loop builds the whole list again.
+void TablePointerHide(WindowObject& window) {
+    const std::span<uint8_t> list = window.drawList;
+    size_t last = list.size();
+    size_t at = 0;
+    DrawRecordsWalk(list, [&](uint8_t* record, uint16_t code) {
+        if (code == kDrawImage) last = static_cast<size_t>(record - list.data());
+        at = static_cast<size_t>(record - list.data());
+    });
+    if (last < list.size() && last == at) list[last + kRecLength] = 0;
+}
+
+struct MenuWindow {
+    MenuDrawing drawing;
+    std::unique_ptr<WindowObject> window;
+};
+
+// The window of the lists: the whole screen, drawing only its records, deaf to the pointer.
+std::unique_ptr<MenuWindow> MenuWindowShow() {
+    auto held = std::make_unique<MenuWindow>();
+    held->window = WindowCreate(ScreenWidth(), ScreenHeight(), static_cast<uint8_t>(ScreenDepth()));
+    if (!held->window) return nullptr;
+    held->window->x = 0;
+    held->window->y = 0;
+    held->window->contentFlags = kWindowNoBackground;
+    held->window->events = kWindowEventNoInput;
+    held->window->drawList = held->drawing.List();
+    if (!ScreenObjectAppend(held->window.get())) return nullptr;
+    return held;
+}
+
+// Steps 1 and 2: the menu runs until the mark is cleared (or the game ends meanwhile).
+void MenuRun(GameSession& session) {
+    MenuTracking& menu = session.menu;
+    WindowObject& table = *session.window;
+    TablePointerHide(table);
+    const ClockHold held(session.game);
+    const OpenScreenScope open(session.openScreen, OpenScreenKind::Menu);
+    const Language language = session.settings.TextLanguage();
+    const MenuTree& tree = MenuTreeOf(language);
+    menu.Begin(tree, MenuTextState{language, &session.menuOptionTexts, &session.game.historyTexts});
+    MenuBarText(tree, session.title);
+    table.state |= kWindowTitleChanged;
+    const std::unique_ptr<MenuWindow> lists = MenuWindowShow();
+    while (menu.Marked()) {
+        // The theme's picture only where it need not be quantised to a palette.
+        if (lists) lists->drawing.Build(menu, ScreenDepth() != 8 ? WindowThemeMenu() : ImageView());
+        ScreenUpdate();
+        // A run limited to a number of frames ends on time with the menu open, too.
+        const bool framesOver = session.framesLeft && --*session.framesLeft == 0;
+        if (framesOver || PlatformCloseRequested() ||
+            (session.observer != nullptr && !session.observer->FrameShown(session))) {
+            session.quit = true;
+            menu.Close();
+        }
+    }
+    if (lists) ScreenObjectRemove(lists->window.get());
+    // The table heard nothing of the pointer meanwhile; a press it saw before is stale.
+    table.events &= static_cast<uint8_t>(~kWindowEventButtons);
+}
+
+}  // namespace
+
+void MenuPoll(GameSession& session) {
+    if (!session.menu.Marked() || !session.window) return;
+    MenuRun(session);
+    SessionStatusLineShow(session);
+    const uint32_t command = session.menu.ChosenTake();
+    if (!session.quit) CommandRun(session, command);
+}
+
+}  // namespace dh

@@ -1,0 +1,194 @@
+#include "game/ui/menus/menu_tracking.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/mouse.h"
+
+namespace dh {
+
+namespace {
+
+int32_t ListWidth(const MenuList& list, const MenuTextState& texts) {
+    size_t longest = 0;
+    for (const MenuEntry& entry : list.entries)
+        longest = std::max(longest, MenuEntryText(entry, texts).size());
+    return static_cast<int32_t>(longest + 2) * kMenuCharWidth;
+}
+
+int32_t ListHeight(const MenuList& list) {
+    return static_cast<int32_t>(list.entries.size()) * kMenuEntryHeight;
+}
+
+// The sum of length + 1 of the titles before `title`, in characters.
+int32_t TitleCellsBefore(const MenuTree& tree, size_t title) {
+    int32_t cells = 0;
+    for (size_t i = 0; i < title && i < tree.titles.size(); ++i)
+        cells += static_cast<int32_t>(tree.titles[i].text.size()) + 1;
+    return cells;
+}
+
+void Append(std::string& out, TextBytes text) {
+    out.append(reinterpret_cast<const char*>(text.data()), text.size());
+}
+
+}  // namespace
+
+MenuTitleSpan MenuTitlePlace(const MenuTree& tree, size_t title) {
+    if (title >= tree.titles.size()) return {};
+    return MenuTitleSpan{kMenuTitleLeft + TitleCellsBefore(tree, title) * kMenuCharWidth,
+                         static_cast<int32_t>(tree.titles[title].text.size() + 1) * kMenuCharWidth};
+}
+
+MenuBox MenuPulldownPlace(const MenuTree& tree, size_t title, const MenuTextState& texts) {
+    if (title >= tree.titles.size()) return {};
+    const MenuList* list = tree.List(tree.titles[title].list);
+    if (list == nullptr) return {};
+    return MenuBox{kMenuPulldownLeft + TitleCellsBefore(tree, title) * kMenuCharWidth,
+                   kMenuPulldownTop, ListWidth(*list, texts), ListHeight(*list), list};
+}
+
+MenuBox MenuFlyoutPlace(const MenuBox& parent, size_t entry, const MenuList& list,
+                        const MenuTextState& texts) {
+    return MenuBox{parent.x + parent.w, parent.y + static_cast<int32_t>(entry) * kMenuEntryHeight,
+                   ListWidth(list, texts), ListHeight(list), &list};
+}
+
+bool MenuTracking::PointerTrack(const MouseState& mouse) {
+    return PointerTrack(mouse.x, mouse.y, (mouse.buttons & kMouseButtonLeft) != 0);
+}
+
+bool MenuTracking::PointerTrack(int32_t x, int32_t y, bool leftHeld) {
+    const bool inBar = y >= 0 && y < kMenuBarHeight;
+    if (!marked_) {
+        if (inBar && !leftHeld && screen_.kind == OpenScreenKind::Table) {
+            marked_ = true;
+            chosen_ = 0;
+        }
+        return false;
+    }
+    if (tree_ == nullptr) return true;  // marked, not yet begun: nobody else hears the pointer
+
+    const bool wasHeld = held_;
+    held_ = leftHeld;
+    if (inBar) {
+        for (size_t t = 0; t < tree_->titles.size(); ++t) {
+            const MenuTitleSpan span = MenuTitlePlace(*tree_, t);
+            if (x >= span.x && x < span.x + span.w && static_cast<int32_t>(t) != title_) {
+                title_ = static_cast<int32_t>(t);
+                selected_.fill(-1);
+            }
+        }
+    }
+    if (leftHeld) {
+        EntrySelect(Boxes(), x, y);
+        return true;
+    }
+    if (wasHeld) {
+        // The release, over the lists that were open while the button was held.
+        const bool over = EntrySelect(BoxesSelected(), x, y);
+        const uint32_t command = over ? ChainCommand(BoxesSelected()) : 0;
+        Close();
+        chosen_ = command;
+        return true;
+    }
+    if (!inBar) Close();
+    return true;
+}
+
+bool MenuTracking::EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y) {
+    // The innermost list first: flyouts may lie over the lists they come from.
+    for (size_t level = boxes.count; level-- > 0;) {
+        const MenuBox& box = boxes.boxes[level];
+        if (!box.Holds(x, y)) continue;
+        selected_[level] = static_cast<int16_t>((y - box.y) / kMenuEntryHeight);
+        for (size_t deeper = level + 1; deeper < selected_.size(); ++deeper)
+            selected_[deeper] = -1;
+        return true;
+    }
+    return false;
+}
+
+MenuBoxes MenuTracking::Boxes() const {
+    if (!PulldownOpen()) return MenuBoxes{};
+    return BoxesSelected();
+}
+
+MenuBoxes MenuTracking::BoxesSelected() const {
+    MenuBoxes out;
+    if (tree_ == nullptr || title_ < 0) return out;
+    MenuBox box = MenuPulldownPlace(*tree_, static_cast<size_t>(title_), texts_);
+    while (box.list != nullptr && out.count < out.boxes.size()) {
+        out.boxes[out.count] = box;
+        const int16_t chosen = selected_[out.count];
+        ++out.count;
+        if (chosen < 0 || static_cast<size_t>(chosen) >= box.list->entries.size()) break;
+        const MenuList* sub = tree_->List(box.list->entries[static_cast<size_t>(chosen)].submenu);
+        if (sub == nullptr) break;
+        box = MenuFlyoutPlace(box, static_cast<size_t>(chosen), *sub, texts_);
+    }
+    return out;
+}
+
+uint32_t MenuTracking::ChainCommand(const MenuBoxes& boxes) const {
+    uint32_t command = 0;
+    for (size_t level = 0; level < boxes.count; ++level) {
+        const int16_t chosen = selected_[level];
+        if (chosen < 0 || static_cast<size_t>(chosen) >= boxes.boxes[level].list->entries.size())
+            break;
+        command = boxes.boxes[level].list->entries[static_cast<size_t>(chosen)].command;
+    }
+    return command;
+}
+
+void MenuTracking::Begin(const MenuTree& tree, const MenuTextState& texts) {
+    tree_ = &tree;
+    texts_ = texts;
+    title_ = -1;
+    held_ = false;
+    selected_.fill(-1);
+}
+
+uint32_t MenuTracking::ChosenTake() {
+    return std::exchange(chosen_, 0u);
+}
+
+void MenuTracking::Close() {
+    marked_ = false;
+    held_ = false;
+    chosen_ = 0;
+    title_ = -1;
+    selected_.fill(-1);
+    tree_ = nullptr;
+}
+
+std::string MenuPathText(const MenuTracking& menu) {
+    std::string out;
+    const MenuTree* tree = menu.Tree();
+    if (tree == nullptr || menu.SelectedTitle() < 0) return out;
+    Append(out, tree->titles[static_cast<size_t>(menu.SelectedTitle())].text);
+    const MenuBoxes open = menu.Boxes();
+    for (size_t level = 0; level < open.count; ++level) {
+        const int16_t chosen = menu.SelectedEntry(level);
+        if (chosen < 0 || static_cast<size_t>(chosen) >= open.boxes[level].list->entries.size())
+            break;
+        out += " > ";
+        Append(out, MenuEntryText(open.boxes[level].list->entries[static_cast<size_t>(chosen)],
+                                  menu.Texts()));
+    }
+    return out;
+}
+
+std::string MenuOpenListText(const MenuTracking& menu) {
+    std::string out;
+    const MenuBoxes open = menu.Boxes();
+    if (open.count == 0) return out;
+    const MenuList& list = *open.boxes[open.count - 1].list;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+        if (i > 0) out += " | ";
+        Append(out, MenuEntryText(list.entries[i], menu.Texts()));
+    }
+    return out;
+}
+
+}  // namespace dh
