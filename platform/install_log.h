@@ -62,6 +62,18 @@ class InstallLog final : public InstallLogHook {
     uint32_t failed_ = 0;
 };
 
+// The installer's names for the three steps.
+inline std::optional<InstallLog> InstallLogCreate(const char* fileName,
+                                                  std::string_view baseFolder) {
+    return InstallLog::Create(fileName, baseFolder);
+}
+inline bool InstallLogAdd(InstallLog& log, std::string_view path) {
+    return log.Add(path);
+}
+inline bool InstallLogClose(InstallLog& log) {
+    return log.Close();
+}
+
 // The bytes of one record for `path` under the base folder (given in upper case); nothing when the
 // text does not fit one length byte.
 std::optional<std::string> InstallLogRecord(std::string_view baseUpper, std::string_view path);

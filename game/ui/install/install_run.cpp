@@ -42,7 +42,7 @@ void CopyStep(const std::string& source, const std::string& destination,
               InstallResult& result) {
     if (!FileCopy(source.c_str(), destination.c_str(), progress, &log)) ++result.stepsFailed;
     if (!recordFolder) return;
-    log.Add(std::string_view(destination).substr(0, destination.find_last_of('/') + 1));
+    InstallLogAdd(log, std::string_view(destination).substr(0, destination.find_last_of('/') + 1));
 }
 
 }  // namespace
@@ -104,7 +104,7 @@ InstallResult InstallRun(std::string_view destination, Language language,
                          const FileCopyProgress& progress, const InstallSources& sources) {
     InstallResult result;
     const std::string base = InstallDestinationNormal(destination);
-    auto log = InstallLog::Create((base + kInstallRecordName).c_str(), base);
+    auto log = InstallLogCreate((base + kInstallRecordName).c_str(), base);
     if (!log) return result;
     result.recordCreated = true;
 
@@ -115,7 +115,7 @@ InstallResult InstallRun(std::string_view destination, Language language,
 
     const std::string settings = base + kSettingsFileName;
     if (InstallSettingsWrite(settings.c_str(), language)) {
-        log->Add(settings);
+        InstallLogAdd(*log, settings);
     } else {
         ++result.stepsFailed;
     }
@@ -127,13 +127,13 @@ InstallResult InstallRun(std::string_view destination, Language language,
         }
     }
     if (auto menu = SpecialFolderPath(kFolderKindPrograms, kInstallMenuFolder)) {
-        log->Add(*menu);
+        InstallLogAdd(*log, *menu);
     } else {
         ++result.stepsFailed;
     }
 
     result.recordsLeftOut = log->SkippedCount();
-    if (!log->Close()) ++result.stepsFailed;
+    if (!InstallLogClose(*log)) ++result.stepsFailed;
     return result;
 }
 
