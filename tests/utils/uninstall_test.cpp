@@ -1,10 +1,14 @@
 // The uninstaller's reading of its record and what it removes: only the installation and the
 // installer's own menu entries, whatever the record says.
 #include <gtest/gtest.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include "tests/platform/file_fixture.h"
 #include "utils/uninstall.h"
+
+extern char** environ;
 
 namespace dh {
 namespace {
@@ -200,6 +204,46 @@ TEST_F(UninstallTest, DamagedRecordRemovesWhatCameBeforeTheDamageAndKeepsTheReco
     EXPECT_FALSE(std::filesystem::exists(install_ + "a"));
     EXPECT_TRUE(std::filesystem::exists(install_ + "b"));
     EXPECT_TRUE(std::filesystem::exists(install_ + "uninstall.dat"));
+}
+
+// The program itself: it finds its record beside itself, wherever it was started from, and its
+// exit status tells whether it finished.
+class UninstallProgramTest : public UninstallTest {
+  protected:
+    int ProgramRun() {
+        const std::string program = install_ + "deckhaven-uninstall";
+        std::filesystem::copy_file(DECKHAVEN_UNINSTALLER, program);
+        std::filesystem::permissions(program, std::filesystem::perms(0755));
+        pid_t child = 0;
+        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+        int status = 0;
+        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+        return WEXITSTATUS(status);
+    }
+};
+
+TEST_F(UninstallProgramTest, RemovesItsInstallationAndEndsWithZero) {
+    WriteText(install_ + "deckhaven", "program");
+    WriteBytes(install_ + "uninstall.dat", Records({"deckhaven", "deckhaven-uninstall", ""}));
+    EXPECT_EQ(ProgramRun(), 0);
+    EXPECT_FALSE(std::filesystem::exists(install_));
+}
+
+TEST_F(UninstallProgramTest, TamperedRecordEndsNonZeroAndRemovesNothingOutside) {
+    std::filesystem::create_directory_symlink(outside_, install_ + "CARDS");
+    WriteBytes(install_ + "uninstall.dat",
+               Records({"../outside/precious.txt", outside_ + "/sub/deep.txt", "CARDS/precious.txt",
+                        "CARDS/sub/", ""}));
+    EXPECT_EQ(ProgramRun(), 1);
+    ExpectOutsideIntact();
+    EXPECT_TRUE(std::filesystem::exists(install_ + "uninstall.dat"));
+}
+
+TEST_F(UninstallProgramTest, WithoutARecordNothingIsRemoved) {
+    WriteText(install_ + "deckhaven", "program");
+    EXPECT_EQ(ProgramRun(), 1);
+    EXPECT_TRUE(std::filesystem::exists(install_ + "deckhaven"));
 }
 
 }  // namespace
