@@ -103,9 +103,12 @@ bool InstallSettingsWrite(const char* name, Language language) {
 InstallResult InstallRun(std::string_view destination, Language language,
                          const FileCopyProgress& progress, const InstallSources& sources) {
     InstallResult result;
-    const std::string base = InstallDestinationNormal(destination);
-    auto log = InstallLogCreate((base + kInstallRecordName).c_str(), base);
+    const std::string typed = InstallDestinationNormal(destination);
+    auto log = InstallLogCreate((typed + kInstallRecordName).c_str(), typed);
     if (!log) return result;
+    // The folder now exists, perhaps as one that differs from the typed name only in letter case,
+    // which the file layer took; the entries must name the folder the files really went to.
+    const std::string base = InstallDestinationNormal(FileDiskPath(typed.c_str()));
     result.recordCreated = true;
 
     CopyStep(sources.program, base + kInstalledProgramName, progress, *log, true, result);
