@@ -103,12 +103,13 @@ bool InstallSettingsWrite(const char* name, Language language) {
 InstallResult InstallRun(std::string_view destination, Language language,
                          const FileCopyProgress& progress, const InstallSources& sources) {
     InstallResult result;
-    const std::string typed = InstallDestinationNormal(destination);
-    auto log = InstallLogCreate((typed + kInstallRecordName).c_str(), typed);
+    // The folder as the file layer will take it (an existing folder whose name differs from the
+    // typed one only in letter case, doubled separators made single): the entries must name the
+    // folder the files really go to, and the record must strip exactly that folder.
+    const std::string base =
+        InstallDestinationNormal(FileDiskPath(InstallDestinationNormal(destination).c_str()));
+    auto log = InstallLogCreate((base + kInstallRecordName).c_str(), base);
     if (!log) return result;
-    // The folder now exists, perhaps as one that differs from the typed name only in letter case,
-    // which the file layer took; the entries must name the folder the files really went to.
-    const std::string base = InstallDestinationNormal(FileDiskPath(typed.c_str()));
     result.recordCreated = true;
 
     CopyStep(sources.program, base + kInstalledProgramName, progress, *log, true, result);

@@ -17,8 +17,9 @@
 //
 // The destination is the player's own input. InstallDestinationCheck is the test the dialog runs
 // before it calls InstallRun: no control characters, an absolute path, and a place the player can
-// write (which keeps system folders out). InstallRun takes "\" as a separator, as the file layer
-// does, so that the desktop entries name the folder the files really went to.
+// write (which keeps system folders out). InstallRun takes the folder as the file layer will
+// ("\" as a separator, an existing folder found without regard to letter case), so that the
+// desktop entries and the record name the folder the files really went to.
 #pragma once
 
 #include <array>

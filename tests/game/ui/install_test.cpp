@@ -170,12 +170,13 @@ TEST_F(InstallTest, MissingPiecesAreCountedAndTheRestIsInstalled) {
     EXPECT_EQ(ReadText(destination + "Duzodazev.CFG").size(), 18u);
 }
 
-// The file layer takes an existing folder whose name differs only in letter case; the entries
-// must then name that folder, or they would start a program that is not there.
+// The file layer takes an existing folder whose name differs only in letter case, and makes a
+// doubled separator single; the entries must name that folder, or they would start a program that
+// is not there, and the record must hold its files relative to it.
 TEST_F(InstallTest, EntriesNameTheFolderTheFilesWentTo) {
     std::filesystem::create_directories(home_ + "/games/deckhaven");
     const InstallResult result =
-        InstallRun(home_ + "/Games/DeckHaven", Language::German, nullptr, sources_);
+        InstallRun(home_ + "/Games//DeckHaven", Language::German, nullptr, sources_);
     ASSERT_TRUE(result.Complete());
     const std::string base = home_ + "/games/deckhaven/";
     EXPECT_TRUE(std::filesystem::exists(base + "deckhaven"));
@@ -184,6 +185,7 @@ TEST_F(InstallTest, EntriesNameTheFolderTheFilesWentTo) {
     ASSERT_TRUE(keys);
     EXPECT_EQ(testing::DesktopExecSplit(keys->at("Exec")),
               std::optional(std::vector<std::string>{base + "deckhaven"}));
+    // Inside paths are recorded relative to it.
     EXPECT_EQ(ReadText(base + "uninstall.dat").substr(0, 13), Record("deckhaven") + Record(""));
 }
 
