@@ -1,5 +1,8 @@
 # The two everyday commands. Each one installs what the machine lacks, configures, builds and runs.
-#   make run    Release build, staged into stage/, then the game starts there
+#   make run    Release build, staged into stage/ as an installed copy (program, CARDS/, UTILS/,
+#               icon, a first settings file unless one is there), then the game starts there
+#   make dist   Release build, the distribution folder dist/: the same without a settings file,
+#               so its `deckhaven` runs the installer
 #   make test   Debug build with AddressSanitizer and UndefinedBehaviorSanitizer (g++), the whole
 #               suite through ctest, then the same sources built and tested with clang, and the
 #               concurrency test of the score once more under ThreadSanitizer
@@ -13,7 +16,9 @@ PACKAGES_TEST  := build sdl desktop bench assets
 JOBS           ?= 2
 FUZZ_SECONDS   ?= 10
 
-.PHONY: run test bench fuzz screenshots startup idle packages-run packages-test clean format
+STAGE_SETTINGS := test -e stage/Duzodazev.CFG || cp build/release/assets/out/Duzodazev.CFG stage/
+
+.PHONY: run dist test bench fuzz screenshots startup idle packages-run packages-test clean format
 
 packages-run:
 	@scripts/install-packages.sh $(PACKAGES_RUN)
@@ -25,7 +30,16 @@ run: packages-run
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	cmake --install build/release --prefix stage > /dev/null
+	$(STAGE_SETTINGS)
 	cd stage && ./deckhaven $(ARGS)
+
+dist: packages-run
+	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	rm -rf dist
+	cmake --install build/release --prefix dist > /dev/null
+	rm -rf dist/tools
+	@echo "Distribution folder: dist/ (its deckhaven installs the game)"
 
 test: packages-test
 	cmake -S . -B build/test-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
@@ -64,6 +78,7 @@ startup:
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	cmake --install build/release --prefix stage > /dev/null
+	$(STAGE_SETTINGS)
 	python3 scripts/measure-startup.py stage/deckhaven
 
 idle:
@@ -71,10 +86,11 @@ idle:
 	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	cmake --install build/release --prefix stage > /dev/null
+	$(STAGE_SETTINGS)
 	python3 scripts/measure-idle.py stage/deckhaven
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i
 
 clean:
-	rm -rf build stage
+	rm -rf build stage dist

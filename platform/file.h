@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "platform/memory.h"
@@ -62,6 +63,12 @@ inline constexpr uint32_t kSeekFromStart = 0;
 inline constexpr uint32_t kSeekFromCurrent = 1;
 inline constexpr uint32_t kSeekFromEnd = 2;
 uint32_t FileSeek(FileHandle handle, int64_t distance, uint32_t method);
+
+// The disk path a program name stands for right now: "\" as "/", and each component that does not
+// exist as written replaced by the entry of its folder that equals it without regard to ASCII
+// case. For callers that must name a file to other programs (a desktop entry), so that they name
+// the file the file layer really opens or creates.
+std::string FileDiskPath(const char* name);
 
 // Creates, from left to right, the folder named by each prefix of the path that ends before a
 // separator ("\" or "/"), beginning after the path's first character. Folders that exist already

@@ -211,6 +211,10 @@ uint32_t FileSize(FileHandle handle) {
     return static_cast<uint32_t>(static_cast<uint64_t>(info.st_size));
 }
 
+std::string FileDiskPath(const char* name) {
+    return DiskPathResolve(name);
+}
+
 void FileDelete(const char* name) {
     unlink(DiskPathResolve(name).c_str());
 }

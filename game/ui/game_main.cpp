@@ -12,6 +12,7 @@
 #include "game/ui/dialogs/pause_screen.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
+#include "game/ui/install/first_start.h"
 #include "game/ui/menus/menus.h"
 #include "game/ui/table/animation.h"
 #include "game/undo_redo.h"
@@ -125,9 +126,14 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (!session.drawing) return false;
     w.drawList = session.drawing->List();
 
-    // The window goes on the screen with the logo, which stands on the empty cloth until the
-    // table has its first frame.
+    // The window goes on the screen with the first-start dialog or the logo, which stand on the
+    // empty cloth until the table has its first frame.
     ScreenMainWindowSet(session.window.get());
+    // A copy without its settings file installs itself and ends; that is a normal end.
+    if (FirstStart(session) != FirstStartOutcome::Play) {
+        session.quit = true;
+        return true;
+    }
     LogoShow(session);
     if (session.quit) return true;  // the game was ended while the logo stood
 

@@ -20,10 +20,11 @@
 // is gone. GameMain reports failure (false) when the game could not be played at all: no display
 // mode, no memory for the draw list, no table picture, no card set.
 //
-// The options come from the settings file ("Duzodazev.CFG" in the working folder; a new player's
-// defaults without one). The message boxes (game/ui/dialogs) and the menus (game/ui/menus) run
-// their own loops of frames inside a pass; the installer's first-start check joins the start-up
-// as it is built; until then the program runs as an installed copy.
+// The options come from the settings file ("Duzodazev.CFG" in the working folder; a short or
+// unreadable one leaves a new player's defaults). The message boxes (game/ui/dialogs) and the menus
+// (game/ui/menus) run their own loops of frames inside a pass. A copy that finds no settings file
+// runs the first-start dialog instead of a game (game/ui/install/first_start.h), installs itself
+// and ends.
 #pragma once
 
 #include <cstdint>

@@ -699,8 +699,12 @@ TEST(ProgramWithoutXTest, DummyDriverRunsAndAFailedStartEndsNonZero) {
     const auto failed = Shell("env -u DISPLAY SDL_VIDEODRIVER=no-such-driver " + program);
     EXPECT_NE(failed.status, 0);
     EXPECT_EQ(failed.output, "Fehler : Ein Fehler ist aufgetreten\r\n");
-    // Started where no card set lies beside it: the game cannot be played, and says so.
-    const auto noCards = Shell("cd / && env -u DISPLAY SDL_VIDEODRIVER=dummy " + program);
+    // Started as an installed copy (its settings file beside it, taken from the working folder)
+    // where no card set lies: the game cannot be played, and says so.
+    const auto noCards = Shell(
+        "d=$(mktemp -d) && cp Duzodazev.CFG \"$d\"/ && cd \"$d\" && env -u DISPLAY "
+        "SDL_VIDEODRIVER=dummy " +
+        program + "; s=$?; rm -rf \"$d\"; exit $s");
     EXPECT_EQ(noCards.status, 1);
     EXPECT_NE(noCards.output.find(")\r\nFehler : Ein Fehler ist aufgetreten\r\n"),
               std::string::npos)

@@ -88,6 +88,14 @@ class ScriptPlayer : public dh::FrameObserver {
                 framesToGive_ = kFramesPerInput - 1;
                 return true;
             case Command::Kind::Key:
+                if (c.numbers[1] != 0) {
+                    // Shift held around the key: its press and release take a frame each too.
+                    dh::HeadlessKeyQueue(dh::kScanShiftLeft);
+                    dh::HeadlessKeyTap(static_cast<uint8_t>(c.numbers[0]));
+                    dh::HeadlessKeyQueue(dh::kScanShiftLeft | 0x80);
+                    framesToGive_ = 4;
+                    return true;
+                }
                 dh::HeadlessKeyTap(static_cast<uint8_t>(c.numbers[0]));
                 // One frame for each of the press and the release, one to read the key.
                 framesToGive_ = 2;

@@ -23,7 +23,7 @@ std::optional<int64_t> Number(const std::string& word) {
     return value;
 }
 
-// A key by name: (scan code, character) as the keyboard reports it. Letters are typed lower-case.
+// A key by name: (scan code, 0 for no Shift). Letters are typed lower-case.
 std::optional<std::array<int32_t, 2>> KeyNamed(const std::string& name) {
     if (name == "Escape") return std::array<int32_t, 2>{kScanEscape, 0};
     if (name == "Space") return std::array<int32_t, 2>{kScanSpace, 0};
@@ -51,6 +51,18 @@ std::optional<std::array<int32_t, 2>> KeyNamed(const std::string& name) {
     return std::nullopt;
 }
 
+// The keys that type `c` on the layout the keyboard reads: (scan code, 1 with Shift held).
+std::optional<std::array<int32_t, 2>> KeyTyping(char c) {
+    const std::array<uint8_t, 384>& layout = kKeyLayout;
+    for (int32_t shift = 0; shift < 2; ++shift) {
+        for (int32_t code = 1; code < 128; ++code) {
+            if (layout[static_cast<size_t>(shift * 128 + code)] == static_cast<uint8_t>(c))
+                return std::array<int32_t, 2>{code, shift};
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
@@ -75,7 +87,7 @@ std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
         std::vector<int64_t> n;
         for (size_t i = 1; i < w.size(); ++i) {
             const std::optional<int64_t> value = Number(w[i]);
-            if (!value && name != "key" && name != "shot") {
+            if (!value && name != "key" && name != "shot" && name != "type") {
                 return fail("\"" + w[i] + "\" is not a number");
             }
             n.push_back(value.value_or(0));
@@ -122,6 +134,16 @@ std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
             const auto key = KeyNamed(w[1]);
             if (!key) return fail("no key named \"" + w[1] + "\"");
             add(Command::Kind::Key, (*key)[0], (*key)[1]);
+        } else if (name == "type") {
+            // The rest of the line as it stands, blanks included.
+            const size_t at = raw.find("type") + 4;
+            const std::string typed = at < raw.size() ? raw.substr(at + 1) : std::string();
+            if (typed.empty()) return fail("type takes TEXT");
+            for (const char c : typed) {
+                const auto key = KeyTyping(c);
+                if (!key) return fail(std::string("no key types \"") + c + "\"");
+                add(Command::Kind::Key, (*key)[0], (*key)[1]);
+            }
         } else if (name == "wait") {
             if (!arguments(1) || n[0] < 0 || n[0] > 3'600'000) return fail("wait takes MS");
             add(Command::Kind::Wait, static_cast<int32_t>(n[0]));

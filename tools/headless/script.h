@@ -8,6 +8,8 @@
 //   drag X1 Y1 X2 Y2     move to (X1, Y1), down, move to (X2, Y2) over a few frames, up
 //   key NAME             Escape, Space, Enter, Backspace, Insert, Delete, Left, Right, Home, a
 //                        letter (typed lower-case) or a digit
+//   type TEXT            the rest of the line typed key by key on the German layout the keyboard
+//                        reads (Shift held where the character needs it)
 //   wait MS              let MS milliseconds pass on the game's clock, frame by frame
 //   shot FILE.bmp        the screen as a BMP file
 //   state                the table (as deckhaven-deal prints it), then score, seconds, undo, redo,
@@ -40,9 +42,10 @@ namespace dh::headless {
 struct Command {
     enum class Kind : uint8_t { Variation, Move, Down, Up, Key, Wait, Shot, State, Highscores };
     Kind kind;
-    std::array<int32_t, 2> numbers{};  // X Y for Move; V (Variation, Highscores); MS; the scan code
-                                       // and character of Key
-    std::string file;                  // Shot
+    // X Y for Move; V (Variation, Highscores); MS; for Key the scan code and 1 when Shift is held
+    // around it.
+    std::array<int32_t, 2> numbers{};
+    std::string file;  // Shot
     uint32_t line = 0;
 };
 

@@ -9,6 +9,7 @@
 #include "game/ui/table/table_drawing.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
+#include "gfx/image_load.h"
 #include "gfx/screen.h"
 #include "platform/display.h"
 #include "platform/ticks.h"
@@ -19,6 +20,10 @@ namespace {
 
 constexpr int32_t kScreenWidth = 1024;
 constexpr int32_t kScreenHeight = 768;
+constexpr int32_t kEditCharWidth = 8;  // the editor's mark moves by the system font's cell
+constexpr int32_t kEditMarkBelow = 5;
+constexpr uint8_t kEditMarkOverwrite = '_';
+constexpr uint8_t kEditMarkInsert = 0xDB;  // full block
 
 int16_t S16(int32_t v) {
     return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
@@ -93,6 +98,31 @@ std::unique_ptr<OpenDialog> DialogOpenKept(GameSession& session, ImageView pictu
     auto dialog = std::make_unique<OpenDialog>(session, kind, "");
     dialog->kept = picture;
     return DialogStart(std::move(dialog), {});
+}
+
+std::unique_ptr<BlankTable> BlankTableMake() {
+    auto blank = std::make_unique<BlankTable>();
+    blank->picture = ImageLoad("Blank.bmp", 0);
+    DrawListWriter list(blank->records);
+    if (blank->picture) {
+        list.Image(0, 0, kTableWidth, kTableHeight, blank->picture.Object(), 0);
+    }
+    return blank;
+}
+
+void DialogEditLineDraw(OpenDialog& dialog, TextBytes text, uint32_t cursor, int32_t y,
+                        int32_t offset) {
+    if (!dialog.shown) return;
+    const DialogFonts& fonts = dialog.session.dialogs.fonts;
+    const uint32_t width = fonts.plain ? DialogLineWidth(text, *fonts.plain) : 0;
+    const int32_t x =
+        (static_cast<int32_t>(dialog.shown.Width()) - static_cast<int32_t>(width)) / 2 + offset;
+    const ImageView picture = dialog.shown.View();
+    DialogLineDraw(picture, x, y, text, fonts);
+    const std::array<uint8_t, 1> mark = {LineEditInsertMode() ? kEditMarkInsert
+                                                              : kEditMarkOverwrite};
+    DialogLineDraw(picture, x + kEditCharWidth * static_cast<int32_t>(cursor), y + kEditMarkBelow,
+                   mark, fonts);
 }
 
 int32_t DialogTextDraw(OpenDialog& dialog, std::span<const DialogTextRecord> records) {

@@ -41,6 +41,7 @@
 #include "game/ui/dialogs/dialog_text.h"
 #include "game/ui/open_screen.h"
 #include "game/ui/settings/settings.h"
+#include "game/ui/table/table_drawing.h"
 #include "gfx/image.h"
 #include "platform/keyboard.h"
 
@@ -88,6 +89,15 @@ struct DialogBackdrop {
     std::span<uint8_t> records;  // empty: the table
 };
 
+// The empty cloth ("Blank.bmp") as a list of its own: the still of a box shown before the table
+// has had a frame (the logo, the first start). On the heap, since the record points at the
+// picture.
+struct BlankTable {
+    Image picture;
+    std::array<uint8_t, kTableImageRecord + kTableEndMark> records{};
+};
+std::unique_ptr<BlankTable> BlankTableMake();
+
 // Opens the box with the picture `picture` ("Pergament.bmp", "Sieg.bmp", ...); `name` is what the
 // headless driver prints for it ("about", "victory", ...). A picture that fails to load leaves
 // master and shown empty; the box is there all the same.
@@ -101,6 +111,12 @@ std::unique_ptr<OpenDialog> DialogOpenKept(GameSession& session, ImageView pictu
 int32_t DialogTextDraw(OpenDialog& dialog, std::span<const DialogTextRecord> records);
 // The master copied over the shown picture, which the next frame shows again.
 void DialogRefresh(OpenDialog& dialog);
+
+// A line being edited, centred on the shown picture (moved right by `offset`) at `y`, with the
+// editor's mark under the character at `cursor`: "_" while the Insert mode is off, a full block
+// while it is on. The caller refreshes the shown picture first.
+void DialogEditLineDraw(OpenDialog& dialog, TextBytes text, uint32_t cursor, int32_t y,
+                        int32_t offset);
 
 // One frame of a box: the screen updated and the observer told. False when the game is to end
 // (session.quit is then set).

@@ -33,13 +33,10 @@ void ParchmentShow(GameSession& session, const char* name, DialogText text, int3
 
 void LogoShow(GameSession& session) {
     // The table has not had a frame yet: the logo stands on the empty cloth.
-    Image blank = ImageLoad("Blank.bmp", 0);
-    std::array<uint8_t, kTableImageRecord + kTableEndMark> backdrop{};
-    DrawListWriter list(backdrop);
-    if (blank) list.Image(0, 0, kTableWidth, kTableHeight, blank.Object(), 0);
+    const std::unique_ptr<BlankTable> blank = BlankTableMake();
     MouseSet(kLogoPointerX, kLogoPointerY);
     std::unique_ptr<OpenDialog> dialog =
-        DialogOpen(session, "Logo.bmp", "logo", DialogBackdrop{backdrop});
+        DialogOpen(session, "Logo.bmp", "logo", DialogBackdrop{blank->records});
     DialogRefresh(*dialog);
     DialogWait(*dialog, kLogoLimitMs);
     DialogClose(std::move(dialog));

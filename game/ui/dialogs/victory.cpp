@@ -24,31 +24,10 @@ namespace {
 constexpr int32_t kVictoryOffset = 20;
 constexpr int32_t kVictoryYStep = 60;
 constexpr uint32_t kNameVisible = 100;
-constexpr int32_t kNameCharWidth = 8;
-constexpr int32_t kCursorBelow = 5;
-constexpr uint8_t kCursorOverwrite = '_';
-constexpr uint8_t kCursorInsert = 0xDB;  // full block
 
 TextBytes NameShown(std::span<const uint8_t> name) {
     const auto zero = std::find(name.begin(), name.end(), uint8_t{0});
     return name.first(static_cast<size_t>(zero - name.begin()));
-}
-
-// The shown picture afresh with the name and its cursor mark on the line at `y`.
-void NameLineDraw(OpenDialog& dialog, std::span<const uint8_t> name, uint32_t cursor, int32_t y) {
-    DialogRefresh(dialog);
-    if (!dialog.shown) return;
-    const DialogFonts& fonts = dialog.session.dialogs.fonts;
-    const TextBytes shown = NameShown(name);
-    const uint32_t width = fonts.plain ? DialogLineWidth(shown, *fonts.plain) : 0;
-    const int32_t x =
-        (static_cast<int32_t>(dialog.shown.Width()) - static_cast<int32_t>(width)) / 2 +
-        kVictoryOffset;
-    const ImageView picture = dialog.shown.View();
-    DialogLineDraw(picture, x, y, shown, fonts);
-    const std::array<uint8_t, 1> mark = {LineEditInsertMode() ? kCursorInsert : kCursorOverwrite};
-    DialogLineDraw(picture, x + kNameCharWidth * static_cast<int32_t>(cursor), y + kCursorBelow,
-                   mark, fonts);
 }
 
 }  // namespace
@@ -77,7 +56,10 @@ void VictoryShow(GameSession& session) {
     field.visibleWidth = kNameVisible;
     field.cursor = 0;
     OpenDialog& open = *dialog;
-    field.redraw = [&open, &name, &field, nameY] { NameLineDraw(open, name, field.cursor, nameY); };
+    field.redraw = [&open, &name, &field, nameY] {
+        DialogRefresh(open);
+        DialogEditLineDraw(open, NameShown(name), field.cursor, nameY, kVictoryOffset);
+    };
     field.redraw();
     for (;;) {
         if (!DialogFrame(open)) return;  // the game ends: nothing is entered

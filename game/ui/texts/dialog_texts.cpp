@@ -54,6 +54,12 @@ inline constexpr auto kInstallProgressGerman =
     Cp437Message<"Status", "", "Momentan wird installiert:", "", "">();
 inline constexpr auto kInstallProgressEnglish =
     Cp437Message<"State", "", "installing file:", "", "">();
+inline constexpr auto kInstallRefusedGerman =
+    Cp437Message<"Dieses Zielverzeichnis geht nicht:", "bitte einen beschreibbaren Ordner",
+                 "mit vollem Pfad angeben">();
+inline constexpr auto kInstallRefusedEnglish =
+    Cp437Message<"This destination cannot be used:", "please give the full path of a",
+                 "folder you can write to">();
 
 inline constexpr auto kNameHead = Cp437<"Name">();
 inline constexpr auto kPointsHeadGerman = Cp437<"Punkte">();
@@ -83,6 +89,8 @@ TextPair DialogTextPair(DialogText text) {
             return {kInstallKeysGerman, kInstallKeysEnglish};
         case DialogText::InstallProgress:
             return {kInstallProgressGerman, kInstallProgressEnglish};
+        case DialogText::InstallRefused:
+            return {kInstallRefusedGerman, kInstallRefusedEnglish};
     }
     return {};
 }

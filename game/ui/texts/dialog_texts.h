@@ -31,8 +31,10 @@ enum class DialogText : uint8_t {
     InstallKeys,
     // The installation's progress, above a record naming the file being copied.
     InstallProgress,
+    // Below the input line, after Enter on a destination the installation cannot take.
+    InstallRefused,
 };
-inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::InstallProgress) + 1;
+inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::InstallRefused) + 1;
 
 TextPair DialogTextPair(DialogText text);
 

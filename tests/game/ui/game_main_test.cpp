@@ -54,15 +54,18 @@ int GameRun(FrameObserver& observer, const char* folder) {
     return status;
 }
 
-// A folder of the test's own with the staged card sets linked into it, removed afterwards.
+// A folder of the test's own, removed afterwards: an installed copy's short settings file (without
+// one the program would install itself) and, unless told otherwise, the staged card sets linked
+// into it.
 class PlayFolder {
   public:
-    PlayFolder() {
+    explicit PlayFolder(bool cards = true) {
         char pattern[] = "/tmp/deckhaven-game-XXXXXX";
         EXPECT_NE(mkdtemp(pattern), nullptr);
         path_ = pattern;
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS", path_ / "CARDS");
+        const std::filesystem::path staged(DECKHAVEN_ASSET_OUT_DIR);
+        std::filesystem::copy_file(staged / "Duzodazev.CFG", path_ / "Duzodazev.CFG");
+        if (cards) std::filesystem::create_directory_symlink(staged / "CARDS", path_ / "CARDS");
     }
     ~PlayFolder() { std::filesystem::remove_all(path_); }
     PlayFolder(const PlayFolder&) = delete;
@@ -113,7 +116,8 @@ TEST(GameMainTest, EndsWithSuccessOrReportsThatNoCardSetWasFound) {
     EXPECT_EQ(GameRun(played, folder.Path().c_str()), 0);
     EXPECT_EQ(played.frames, 3);
     FewFrames nothing;
-    EXPECT_NE(GameRun(nothing, "/"), 0);  // no CARDS folder there
+    const PlayFolder withoutCards(false);
+    EXPECT_NE(GameRun(nothing, withoutCards.Path().c_str()), 0);
     EXPECT_EQ(nothing.frames, 0);
 }
 

@@ -28,8 +28,11 @@ class VictoryTest : public ::testing::Test {
         char pattern[] = "/tmp/deckhaven-victory-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         folder_ = pattern;
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS", folder_ / "CARDS");
+        // An installed copy: its short settings file (the program would install itself without
+        // one) and the card sets.
+        const std::filesystem::path staged(DECKHAVEN_ASSET_OUT_DIR);
+        std::filesystem::copy_file(staged / "Duzodazev.CFG", folder_ / "Duzodazev.CFG");
+        std::filesystem::create_directory_symlink(staged / "CARDS", folder_ / "CARDS");
     }
     void TearDown() override { std::filesystem::remove_all(folder_); }
 

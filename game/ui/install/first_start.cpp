@@ -1,0 +1,199 @@
+#include "game/ui/install/first_start.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+#include "game/ui/dialogs/dialog.h"
+#include "game/ui/dialogs/dialog_picture.h"
+#include "game/ui/game_session.h"
+#include "game/ui/install/install_run.h"
+#include "game/ui/settings/settings.h"
+#include "game/ui/texts/dialog_texts.h"
+#include "gfx/draw_list.h"
+#include "gfx/draw_record.h"
+#include "gfx/image_load.h"
+#include "platform/keyboard.h"
+
+namespace dh {
+
+namespace {
+
+constexpr char kParchment[] = "Pergament.bmp";
+constexpr int32_t kQuestionYStep = 60;
+constexpr int32_t kKeysBelowQuestion = 184;
+constexpr int32_t kProgressYStep = 140;
+constexpr int32_t kFlagX = 60, kFlagGap = 65, kFlagY = 20;
+// Where the destination goes when the player's data folder is unknown (no home folder).
+constexpr char kFallbackDestination[] = "/tmp/Deckhaven/";
+
+struct Flag {
+    Image normal;
+    Image over;  // shown while the pointer is on the flag
+    Language language;
+    int32_t x = 0;  // in the picture
+};
+
+struct FirstStartDialog {
+    OpenDialog& dialog;
+    std::array<Flag, 2> flags;
+    std::array<uint8_t, kInstallDestinationLimit> path{};
+    LineEditField field;
+    int32_t lineY = 0;
+    int hovered = -1;  // the flag under the pointer, -1 for none
+    bool refused = false;
+};
+
+TextBytes PathShown(const FirstStartDialog& start) {
+    const auto zero = std::find(start.path.begin(), start.path.end(), uint8_t{0});
+    return std::span(start.path).first(static_cast<size_t>(zero - start.path.begin()));
+}
+
+// The master afresh from the picture file with the texts of the dialog's language; the y of the
+// input line.
+void TextsDraw(FirstStartDialog& start) {
+    OpenDialog& dialog = start.dialog;
+    if (Image fresh = DialogPictureLoad(kParchment);
+        fresh && dialog.master && fresh.Bytes().size() == dialog.master.Bytes().size()) {
+        dialog.master = std::move(fresh);
+    }
+    const Language language = dialog.session.settings.TextLanguage();
+    const std::array<DialogTextRecord, 1> question = {
+        DialogTextRecord{TextPick(DialogText::InstallQuestion, language), true, 0, kQuestionYStep}};
+    start.lineY = DialogTextDraw(dialog, question);
+    const std::array<DialogTextRecord, 1> keys = {DialogTextRecord{
+        TextPick(DialogText::InstallKeys, language), true, 0, start.lineY + kKeysBelowQuestion}};
+    DialogTextDraw(dialog, keys);
+}
+
+// The shown picture: the master, the flags (the hovered one in its bright form), the input line
+// and, after a refused destination, the reason below it.
+void ShownDraw(FirstStartDialog& start) {
+    OpenDialog& dialog = start.dialog;
+    DialogRefresh(dialog);
+    if (!dialog.shown) return;
+    std::array<uint8_t, 2 * kTableImageRecord + kTableEndMark> records{};
+    DrawListWriter list(records);
+    for (size_t i = 0; i < start.flags.size(); ++i) {
+        const Flag& flag = start.flags[i];
+        const Image& picture =
+            static_cast<int>(i) == start.hovered && flag.over ? flag.over : flag.normal;
+        if (!picture) continue;
+        list.Image(static_cast<int16_t>(flag.x), kFlagY, picture.Width(), picture.Height(),
+                   picture.Object(), 0);
+    }
+    DrawList(records, dialog.shown.View());
+    DialogEditLineDraw(dialog, PathShown(start), start.field.cursor, start.lineY, 0);
+    if (start.refused) {
+        const Language language = dialog.session.settings.TextLanguage();
+        const std::array<DialogTextRecord, 1> reason = {
+            DialogTextRecord{TextPick(DialogText::InstallRefused, language), true, 0,
+                             start.lineY + 2 * kDialogLineHeight}};
+        DialogTextDraw(dialog.shown.View(), reason, dialog.session.dialogs.fonts);
+    }
+}
+
+// The flag under the pointer (table-window coordinates), or -1.
+int FlagAt(const FirstStartDialog& start, int32_t px, int32_t py) {
+    for (size_t i = 0; i < start.flags.size(); ++i) {
+        const Flag& flag = start.flags[i];
+        if (!flag.normal) continue;
+        const int32_t x = start.dialog.x + flag.x, y = start.dialog.y + kFlagY;
+        if (px >= x && py >= y && px < x + static_cast<int32_t>(flag.normal.Width()) &&
+            py < y + static_cast<int32_t>(flag.normal.Height())) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+void FlagsLoad(FirstStartDialog& start) {
+    start.flags[0] = Flag{ImageLoad("Deutsch_tiny.tga", 0), ImageLoad("DeutschOver_tiny.tga", 0),
+                          Language::German, kFlagX};
+    const int32_t width = start.flags[0].normal ? start.flags[0].normal.Width() : 32;
+    start.flags[1] = Flag{ImageLoad("English_tiny.tga", 0), ImageLoad("EnglishOver_tiny.tga", 0),
+                          Language::English, width + kFlagGap};
+}
+
+// The progress on the parchment: the text, then the file being copied, both centred.
+void ProgressShow(OpenDialog& dialog, const char* source) {
+    DialogRefresh(dialog);
+    if (!dialog.shown) return;
+    std::string name = source != nullptr ? source : "";
+    name.push_back('\0');
+    const Language language = dialog.session.settings.TextLanguage();
+    const std::array<DialogTextRecord, 2> records = {
+        DialogTextRecord{TextPick(DialogText::InstallProgress, language), true, 0, kProgressYStep},
+        DialogTextRecord{std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()),
+                         true, 0, 0}};
+    DialogTextDraw(dialog.shown.View(), records, dialog.session.dialogs.fonts);
+    DialogFrame(dialog);
+}
+
+std::string DestinationDefault() {
+    return InstallDefaultDestination().value_or(kFallbackDestination);
+}
+
+}  // namespace
+
+FirstStartOutcome FirstStart(GameSession& session) {
+    if (SettingsExists()) return FirstStartOutcome::Play;
+    std::unique_ptr<BlankTable> blank = BlankTableMake();
+    std::unique_ptr<OpenDialog> opened =
+        DialogOpen(session, kParchment, "first-start", DialogBackdrop{blank->records});
+    blank.reset();  // the still holds the cloth now
+    FirstStartDialog start{.dialog = *opened, .flags = {}, .path = {}, .field = {}};
+    FlagsLoad(start);
+    TextsDraw(start);
+
+    const std::string destination = DestinationDefault();
+    std::copy_n(destination.begin(), std::min(destination.size(), start.path.size()),
+                start.path.begin());
+    start.field.text = start.path;
+    start.field.visibleWidth = kInstallDestinationLimit;
+    start.field.redraw = [&start] { ShownDraw(start); };
+    ShownDraw(start);
+
+    WindowObject& window = *session.window;
+    bool install = false;
+    for (;;) {
+        if (!DialogFrame(start.dialog)) break;  // the window closed: nothing is installed
+        const int hovered = FlagAt(start, window.pointerX, window.pointerY);
+        bool redraw = hovered != start.hovered;
+        start.hovered = hovered;
+        DialogClickTake(start.dialog);  // presses only count on the flags, while held
+        if (hovered >= 0 && window.buttons == 1) {
+            const Language chosen = start.flags[static_cast<size_t>(hovered)].language;
+            if (session.settings.TextLanguage() != chosen) {
+                session.settings.TextLanguageSet(chosen);  // not saved by this copy
+                TextsDraw(start);
+                redraw = true;
+            }
+        }
+        const uint8_t key = LineEditKey(start.field);
+        if (key == kScanEscape) break;
+        if (key == kScanEnter) {
+            const std::string typed(reinterpret_cast<const char*>(PathShown(start).data()),
+                                    PathShown(start).size());
+            if (InstallDestinationCheck(typed) == InstallDestinationProblem::None) {
+                InstallRun(typed, session.settings.TextLanguage(),
+                           [&start](uint32_t, uint32_t, const char* source) {
+                               ProgressShow(start.dialog, source);
+                           });
+                install = true;
+                break;
+            }
+            start.refused = true;
+            redraw = true;
+        } else if (key != 0 && start.refused) {
+            start.refused = false;  // the player is correcting the line
+            redraw = true;
+        }
+        if (redraw) ShownDraw(start);
+    }
+    DialogClose(std::move(opened));
+    return install ? FirstStartOutcome::Installed : FirstStartOutcome::Cancelled;
+}
+
+}  // namespace dh

@@ -1,0 +1,144 @@
+#include "game/ui/install/install_run.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/install_log.h"
+#include "platform/shell.h"
+
+namespace dh {
+
+namespace {
+
+struct ShortcutPlan {
+    uint32_t kind;
+    const char* linkName;
+    const char* program;
+    const char* displayName;
+};
+constexpr std::array<ShortcutPlan, 3> kShortcuts = {{
+    {kFolderKindDesktop, "Deckhaven", kInstalledProgramName, "Deckhaven"},
+    {kFolderKindPrograms, "Deckhaven/Deckhaven", kInstalledProgramName, "Deckhaven"},
+    {kFolderKindPrograms, "Deckhaven/UnInstall Deckhaven", kInstalledUninstallerName,
+     "UnInstall Deckhaven"},
+}};
+
+// Folders no installation belongs in, whoever runs it: they hold no files, only views of the
+// running system.
+constexpr std::array<std::string_view, 3> kPseudoFolders = {"/proc", "/sys", "/dev"};
+
+bool InsidePseudoFolder(std::string_view path) {
+    return std::any_of(kPseudoFolders.begin(), kPseudoFolders.end(), [&](std::string_view root) {
+        return path.starts_with(root) && (path.size() == root.size() || path[root.size()] == '/');
+    });
+}
+
+// One copy step: the file or pattern, then the step's destination folder.
+void CopyStep(const std::string& source, const std::string& destination,
+              const FileCopyProgress& progress, InstallLog& log, bool recordFolder,
+              InstallResult& result) {
+    if (!FileCopy(source.c_str(), destination.c_str(), progress, &log)) ++result.stepsFailed;
+    if (!recordFolder) return;
+    InstallLogAdd(log, std::string_view(destination).substr(0, destination.find_last_of('/') + 1));
+}
+
+}  // namespace
+
+std::string InstallDestinationNormal(std::string_view destination) {
+    std::string path(destination);
+    std::replace(path.begin(), path.end(), '\\', '/');
+    if (path.empty() || path.back() != '/') path += '/';
+    return path;
+}
+
+InstallDestinationProblem InstallDestinationCheck(std::string_view destination) {
+    if (destination.empty()) return InstallDestinationProblem::Empty;
+    if (destination.size() > kInstallDestinationLimit) return InstallDestinationProblem::TooLong;
+    if (TextHasControl(destination)) return InstallDestinationProblem::ControlCharacter;
+    std::string path = InstallDestinationNormal(destination);
+    if (path.front() != '/') return InstallDestinationProblem::NotAbsolute;
+    if (InsidePseudoFolder(path)) return InstallDestinationProblem::NotWritable;
+    // The nearest part of the path that exists decides: the installation creates the rest in it.
+    for (;;) {
+        while (path.size() > 1 && path.back() == '/')
+            path.pop_back();
+        struct stat info {};
+        if (stat(path.c_str(), &info) == 0) {
+            if (!S_ISDIR(info.st_mode)) return InstallDestinationProblem::NotFolder;
+            if (access(path.c_str(), W_OK | X_OK) != 0)
+                return InstallDestinationProblem::NotWritable;
+            return InstallDestinationProblem::None;
+        }
+        if (path == "/") return InstallDestinationProblem::NotWritable;
+        path.erase(path.find_last_of('/') + 1);
+    }
+}
+
+std::optional<std::string> InstallDefaultDestination() {
+    const char* data = std::getenv("XDG_DATA_HOME");
+    if (data != nullptr && data[0] == '/') return InstallDestinationNormal(data) + "Deckhaven/";
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || home[0] != '/') return std::nullopt;
+    return InstallDestinationNormal(home) + ".local/share/Deckhaven/";
+}
+
+std::array<uint8_t, kSettingsHeaderSize> InstallSettingsBytes(Language language) {
+    SettingsBlock block;
+    block.TextLanguageSet(language);
+    std::array<uint8_t, kSettingsHeaderSize> bytes{};
+    std::copy_n(block.Bytes().begin(), kSettingsHeaderSize, bytes.begin());
+    return bytes;
+}
+
+bool InstallSettingsWrite(const char* name, Language language) {
+    const auto bytes = InstallSettingsBytes(language);
+    OpenFile file(FileCreate(name, 0));
+    if (!file) return false;
+    return FileWriteAt(file.Handle(), 0, bytes) == bytes.size();
+}
+
+InstallResult InstallRun(std::string_view destination, Language language,
+                         const FileCopyProgress& progress, const InstallSources& sources) {
+    InstallResult result;
+    // The folder as the file layer will take it (an existing folder whose name differs from the
+    // typed one only in letter case, doubled separators made single): the entries must name the
+    // folder the files really go to, and the record must strip exactly that folder.
+    const std::string base =
+        InstallDestinationNormal(FileDiskPath(InstallDestinationNormal(destination).c_str()));
+    auto log = InstallLogCreate((base + kInstallRecordName).c_str(), base);
+    if (!log) return result;
+    result.recordCreated = true;
+
+    CopyStep(sources.program, base + kInstalledProgramName, progress, *log, true, result);
+    CopyStep(sources.cards, base + "CARDS/*", progress, *log, true, result);
+    CopyStep(sources.uninstaller, base + kInstalledUninstallerName, progress, *log, false, result);
+    CopyStep(sources.icon, base + kIconFileName, progress, *log, false, result);
+
+    const std::string settings = base + kSettingsFileName;
+    if (InstallSettingsWrite(settings.c_str(), language)) {
+        InstallLogAdd(*log, settings);
+    } else {
+        ++result.stepsFailed;
+    }
+
+    for (const ShortcutPlan& shortcut : kShortcuts) {
+        if (!ShortcutCreate(shortcut.kind, base + shortcut.program, shortcut.linkName,
+                            shortcut.displayName, &*log)) {
+            ++result.stepsFailed;
+        }
+    }
+    if (auto menu = SpecialFolderPath(kFolderKindPrograms, kInstallMenuFolder)) {
+        InstallLogAdd(*log, *menu);
+    } else {
+        ++result.stepsFailed;
+    }
+
+    result.recordsLeftOut = log->SkippedCount();
+    if (!InstallLogClose(*log)) ++result.stepsFailed;
+    return result;
+}
+
+}  // namespace dh

@@ -1,0 +1,245 @@
+// The installation into a temporary home with its XDG folders, and the uninstaller that must
+// leave that home exactly as it found it.
+#include "game/ui/install/install_run.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/shell.h"
+#include "tests/platform/desktop_entry_reader.h"
+#include "tests/platform/home_fixture.h"
+
+extern char** environ;
+
+namespace dh {
+namespace {
+
+std::string Record(std::string_view text) {
+    std::string bytes(1, static_cast<char>(text.size() + 1));
+    bytes += text;
+    bytes += '\0';
+    return bytes;
+}
+
+// Every path below `folder` with its kind, permissions, and for files their bytes.
+std::set<std::string> Listing(const std::filesystem::path& folder) {
+    std::set<std::string> entries;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const auto status = entry.symlink_status();
+        std::string line = std::filesystem::relative(entry.path(), folder).string() + " " +
+                           std::to_string(static_cast<int>(status.type())) + " " +
+                           std::to_string(static_cast<int>(status.permissions()));
+        if (status.type() == std::filesystem::file_type::regular) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            line += " " + std::string(std::istreambuf_iterator<char>(in), {});
+        }
+        entries.insert(line);
+    }
+    return entries;
+}
+
+int ProgramRun(const std::string& program) {
+    pid_t child = 0;
+    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+class InstallTest : public testing::TemporaryHome {
+  protected:
+    void SetUp() override {
+        TemporaryHome::SetUp();
+        // A desktop session's home: its desktop and menu folders exist, named by the XDG settings.
+        setenv("XDG_DATA_HOME", (home_ + "/data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (home_ + "/config").c_str(), 1);
+        WriteText(home_ + "/config/user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+        std::filesystem::create_directories(home_ + "/Schreibtisch");
+        std::filesystem::create_directories(home_ + "/data/applications");
+        WriteText(home_ + "/Schreibtisch/notes.txt", "the player's own");
+
+        const std::string source = (root_ / "source/").string();
+        WriteText(source + "game", "#!/bin/sh\necho the game\n");
+        std::filesystem::permissions(source + "game", std::filesystem::perms(0755));
+        WriteText(source + "CARDS/Deckhaven.shc", "built-in set");
+        WriteText(source + "CARDS/FourColour.dat", std::string(70000, 'c'));
+        WriteText(source + "icon.png", "\x89PNG icon");
+        sources_.program = source + "game";
+        sources_.cards = source + "CARDS/*";
+        sources_.uninstaller = DECKHAVEN_UNINSTALLER;
+        sources_.icon = source + "icon.png";
+    }
+
+    InstallSources sources_;
+};
+
+TEST_F(InstallTest, InstallsEverythingAndTheUninstallerLeavesTheHomeAsItWas) {
+    const auto before = Listing(home_);
+    // Blanks, quotes and a dollar sign in the player's folder, typed without the final separator.
+    // (Its parent exists: folders the installation creates above its own are not recorded.)
+    const std::string destination = home_ + "/Deck \"haven\" $HOME";
+    ASSERT_EQ(InstallDestinationCheck(destination), InstallDestinationProblem::None);
+    std::vector<std::string> copied;
+    const InstallResult result = InstallRun(
+        destination, Language::English,
+        [&](uint32_t done, uint32_t total, const char* source) {
+            if (done == 0 && total == 0) copied.emplace_back(source);
+        },
+        sources_);
+    ASSERT_TRUE(result.Complete());
+    const std::string base = destination + "/";
+
+    // The program stays runnable; the other files arrive as they were.
+    EXPECT_EQ(ReadText(base + "deckhaven"), ReadText(sources_.program));
+    struct stat info {};
+    ASSERT_EQ(stat((base + "deckhaven").c_str(), &info), 0);
+    EXPECT_NE(info.st_mode & S_IXUSR, 0u);
+    EXPECT_EQ(ReadText(base + "CARDS/FourColour.dat"), std::string(70000, 'c'));
+    EXPECT_EQ(ReadText(base + "deckhaven-uninstall"), ReadText(DECKHAVEN_UNINSTALLER));
+    EXPECT_EQ(ReadText(base + kIconFileName), "\x89PNG icon");
+    EXPECT_EQ(copied.size(), 5u);
+
+    // The short settings file: the defaults of a new player, in English.
+    const std::string settings = ReadText(base + "Duzodazev.CFG");
+    EXPECT_EQ(settings,
+              std::string("vQSH\x01\x00\x01\x01\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 18));
+    SettingsBlock loaded;
+    SettingsLoad(loaded, (base + "Duzodazev.CFG").c_str());
+    EXPECT_EQ(loaded.TextLanguage(), Language::English);
+
+    // The entries start the installed programs, whatever the folder's name holds.
+    const std::string menu = home_ + "/data/applications/Deckhaven/";
+    struct Entry {
+        std::string file;
+        std::string program;
+        std::string name;
+    } entries[] = {
+        {home_ + "/Schreibtisch/Deckhaven.desktop", base + "deckhaven", "Deckhaven"},
+        {menu + "Deckhaven.desktop", base + "deckhaven", "Deckhaven"},
+        {menu + "UnInstall Deckhaven.desktop", base + "deckhaven-uninstall", "UnInstall Deckhaven"},
+    };
+    for (const Entry& entry : entries) {
+        const auto keys = testing::DesktopEntryRead(ReadText(entry.file));
+        ASSERT_TRUE(keys) << entry.file;
+        EXPECT_EQ(testing::DesktopExecSplit(keys->at("Exec")),
+                  std::optional(std::vector<std::string>{entry.program}));
+        EXPECT_EQ(keys->at("Path"), base);
+        EXPECT_EQ(keys->at("Icon"), base + kIconFileName);
+        EXPECT_EQ(keys->at("Name"), entry.name);
+    }
+
+    // The record, byte by byte: in the order of creation, inside paths relative to the folder.
+    const std::string head = Record("deckhaven") + Record("");
+    const std::string tail = Record("CARDS/") + Record("deckhaven-uninstall") +
+                             Record(kIconFileName) + Record("Duzodazev.CFG") +
+                             Record(entries[0].file) + Record(entries[1].file) +
+                             Record(entries[2].file) + Record(menu);
+    // The card sets come in the order the folder lists them.
+    const std::string cardsA = Record("CARDS/Deckhaven.shc") + Record("CARDS/FourColour.dat");
+    const std::string cardsB = Record("CARDS/FourColour.dat") + Record("CARDS/Deckhaven.shc");
+    const std::string record = ReadText(base + "uninstall.dat");
+    EXPECT_TRUE(record == head + cardsA + tail || record == head + cardsB + tail);
+
+    EXPECT_EQ(ProgramRun(base + "deckhaven-uninstall"), 0);
+    EXPECT_EQ(Listing(home_), before);
+}
+
+TEST_F(InstallTest, WithoutItsRecordNothingIsInstalled) {
+    WriteText(home_ + "/blocked", "a file where the folder would go");
+    const InstallResult result =
+        InstallRun(home_ + "/blocked/Deckhaven", Language::German, nullptr, sources_);
+    EXPECT_FALSE(result.recordCreated);
+    EXPECT_FALSE(result.Complete());
+    EXPECT_FALSE(std::filesystem::exists(home_ + "/Schreibtisch/Deckhaven.desktop"));
+}
+
+TEST_F(InstallTest, MissingPiecesAreCountedAndTheRestIsInstalled) {
+    sources_.icon = (root_ / "source/no-icon.png").string();
+    const std::string destination = home_ + "/Deckhaven/";
+    const InstallResult result = InstallRun(destination, Language::German, nullptr, sources_);
+    EXPECT_TRUE(result.recordCreated);
+    EXPECT_EQ(result.stepsFailed, 1u);
+    EXPECT_TRUE(std::filesystem::exists(destination + "deckhaven"));
+    EXPECT_TRUE(std::filesystem::exists(home_ + "/Schreibtisch/Deckhaven.desktop"));
+    EXPECT_EQ(ReadText(destination + "Duzodazev.CFG").size(), 18u);
+}
+
+// The file layer takes an existing folder whose name differs only in letter case, and makes a
+// doubled separator single; the entries must name that folder, or they would start a program that
+// is not there, and the record must hold its files relative to it.
+TEST_F(InstallTest, EntriesNameTheFolderTheFilesWentTo) {
+    std::filesystem::create_directories(home_ + "/games/deckhaven");
+    const InstallResult result =
+        InstallRun(home_ + "/Games//DeckHaven", Language::German, nullptr, sources_);
+    ASSERT_TRUE(result.Complete());
+    const std::string base = home_ + "/games/deckhaven/";
+    EXPECT_TRUE(std::filesystem::exists(base + "deckhaven"));
+    const auto keys =
+        testing::DesktopEntryRead(ReadText(home_ + "/Schreibtisch/Deckhaven.desktop"));
+    ASSERT_TRUE(keys);
+    EXPECT_EQ(testing::DesktopExecSplit(keys->at("Exec")),
+              std::optional(std::vector<std::string>{base + "deckhaven"}));
+    // Inside paths are recorded relative to it.
+    EXPECT_EQ(ReadText(base + "uninstall.dat").substr(0, 13), Record("deckhaven") + Record(""));
+}
+
+TEST_F(InstallTest, DestinationChecks) {
+    WriteText(home_ + "/a-file", "x");
+    using P = InstallDestinationProblem;
+    struct Case {
+        std::string destination;
+        P expected;
+    } cases[] = {
+        {home_ + "/Deckhaven/", P::None},
+        {home_ + "/new/deeper/Deckhaven", P::None},  // created by the installation
+        {home_ + "\\Deckhaven\\", P::None},
+        {"", P::Empty},
+        {"/" + std::string(100, 'x'), P::TooLong},
+        {home_ + "/Deck\nhaven/", P::ControlCharacter},
+        {home_ + "/Deck\thaven/", P::ControlCharacter},
+        {"Deckhaven/", P::NotAbsolute},
+        {"~/Deckhaven/", P::NotAbsolute},
+        {home_ + "/a-file/Deckhaven/", P::NotFolder},
+        {"/proc/self/Deckhaven/", P::NotWritable},
+        {"/sys/Deckhaven", P::NotWritable},
+        {"/dev", P::NotWritable},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(InstallDestinationCheck(c.destination), c.expected) << c.destination;
+
+    // A folder the player cannot write (root writes everywhere, so only for other users).
+    if (geteuid() != 0) {
+        std::filesystem::create_directories(home_ + "/locked");
+        std::filesystem::permissions(home_ + "/locked", std::filesystem::perms(0555));
+        EXPECT_EQ(InstallDestinationCheck(home_ + "/locked/Deckhaven/"), P::NotWritable);
+        EXPECT_EQ(InstallDestinationCheck("/usr/Deckhaven/"), P::NotWritable);
+        std::filesystem::permissions(home_ + "/locked", std::filesystem::perms(0755));
+    }
+}
+
+TEST_F(InstallTest, DefaultDestinationFollowsXdgDataHome) {
+    EXPECT_EQ(InstallDefaultDestination(), home_ + "/data/Deckhaven/");
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(InstallDefaultDestination(), home_ + "/.local/share/Deckhaven/");
+    unsetenv("HOME");
+    EXPECT_FALSE(InstallDefaultDestination());
+}
+
+TEST(InstallSettingsTest, ShortFileCarriesTheLanguage) {
+    for (const Language language : {Language::German, Language::English}) {
+        const auto bytes = InstallSettingsBytes(language);
+        SettingsBlock expected;
+        expected.TextLanguageSet(language);
+        EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), expected.Bytes().begin()));
+        EXPECT_EQ(bytes[6], language == Language::English ? 1 : 0);
+    }
+}
+
+}  // namespace
+}  // namespace dh
