@@ -20,7 +20,6 @@
 #include <SDL.h>
 #include <time.h>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -331,8 +330,6 @@ class SdlBackend final : public Backend {
                 Expand(frame, r);
                 SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, expanded_.data(), r.w * 4,
                                   target, into, surface->pitch);
-            } else if (frame.depth == 24 && target == SDL_PIXELFORMAT_RGB888) {
-                Widen24(source, frame.pitch, into, static_cast<size_t>(surface->pitch), r);
             } else {
                 SDL_ConvertPixels(r.w, r.h, TextureFormat(frame.depth), source,
                                   static_cast<int>(frame.pitch), target, into, surface->pitch);
@@ -364,33 +361,6 @@ class SdlBackend final : public Backend {
         SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
         SDL_RenderPresent(renderer_);
         return true;
-    }
-
-    // 24-bit rows (bytes blue, green, red) into the window's 32-bit ones (blue, green, red, 0), the
-    // usual pair on a desktop. SDL's general conversion goes pixel by pixel; here four pixels are
-    // read as twelve bytes (one 8-byte and one 4-byte load) and written as two 8-byte words.
-    static void Widen24(const uint8_t* source, size_t pitch, uint8_t* into, size_t intoPitch,
-                        const ScreenRect& r) {
-        const auto w = static_cast<size_t>(std::max(r.w, 0));
-        for (int32_t y = 0; y < r.h; ++y, source += pitch, into += intoPitch) {
-            size_t x = 0;
-            for (; x + 4 <= w; x += 4) {
-                uint64_t a;
-                uint32_t b;
-                std::memcpy(&a, source + 3 * x, 8);
-                std::memcpy(&b, source + 3 * x + 8, 4);
-                const uint64_t p0 = a & 0xFFFFFF, p1 = a >> 24 & 0xFFFFFF;
-                const uint64_t p2 = a >> 48 | static_cast<uint64_t>(b & 0xFF) << 16, p3 = b >> 8;
-                const uint64_t first = p0 | p1 << 32, second = p2 | p3 << 32;
-                std::memcpy(into + 4 * x, &first, 8);
-                std::memcpy(into + 4 * x + 8, &second, 8);
-            }
-            for (; x < w; ++x) {
-                const uint8_t* p = source + 3 * x;
-                const uint32_t v = p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16;
-                std::memcpy(into + 4 * x, &v, 4);
-            }
-        }
     }
 
     // A rectangle of an 8-bit frame as 32-bit pixels through the palette, rows packed.
