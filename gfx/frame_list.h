@@ -6,9 +6,11 @@
 // cover exactly that rectangle, bottom first. A record landing on a group cuts the group down to
 // the overlap (the rest of the group becomes up to four strip groups with copies of its pieces),
 // goes on top of the overlap, and, when it hides everything below it, drops the pieces under it.
-// The parts of the record that overlap nothing go on against the following groups. The list
-// always starts with a black fill of the whole screen, so every point of the screen lies in
-// exactly one group and every group's bottom piece covers its rectangle completely.
+// The list always starts with a black fill of the whole screen, so every point of the screen lies
+// in exactly one group and every group's bottom piece covers its rectangle completely; from then
+// on the groups a record overlaps cover all of it, and one walk over the groups places it (until
+// then, parts of a record that overlap nothing become groups of their own). A record's bytes are
+// kept once per list, with a hash; its pieces in the groups refer to them.
 //
 // Two frames are compared group by group. What a group shows depends only on its pieces and on
 // where their sources are anchored (source offset minus screen position), so a group of the new
