@@ -4,18 +4,21 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dh {
 
 namespace {
 
 // Whether the piece writes every pixel of its rectangle whatever lies under it, at the depth the
-// frame is drawn at. Only plain copies without transparency qualify, and only where the family has
-// a routine for them at that depth: on an 8-bit screen a gradient or a true-colour picture draws
-// nothing, and must not hide what lies beneath it.
-bool Opaque(const FramePiece& p, uint16_t code, uint32_t depth) {
-    const uint16_t flags = RecGet16(p.bytes.data(), kRecFlags);
+// frame is drawn at. Only plain copies (scaled or not) without transparency qualify, and only where
+// the family has a routine for them at that depth: on an 8-bit screen a gradient or a true-colour
+// picture draws nothing, and must not hide what lies beneath it.
+bool Opaque(const uint8_t* b, uint16_t code, uint32_t depth) {
+    const uint16_t flags = RecGet16(b, kRecFlags);
     if ((flags & kDrawTransparent) != 0 || (flags >> 2 & 15) != 0) return false;
-    const uint8_t* b = p.bytes.data();
     switch (code) {
         case kDrawFill:
             return PixelFillExists(depth, 0);
@@ -32,6 +35,18 @@ bool Opaque(const FramePiece& p, uint16_t code, uint32_t depth) {
             const uint8_t bits = image.Depth();
             if (bits != 15 && bits != 16 && bits != 24 && bits != 32) return false;
             return PixelMemberExists(depth, PixelOp::Copy, PixelFormatFromDepth(image.Depth()), 0,
+                                     false);
+        }
+        case kDrawScaled:
+        case kDrawScaledExtra: {
+            // Insert has cut the rectangle to the target size, so every pixel of it is written.
+            const uint16_t format = RecGet16(b, 25);
+            if (RecGetPtr<const uint8_t>(b, 17) == nullptr ||
+                (format != 14 && format != 15 && format != 23 && format != 31) ||
+                RecGet16(b, 27) == 0 || RecGet16(b, 29) == 0) {
+                return false;
+            }
+            return PixelMemberExists(depth, PixelOp::Scaled, PixelFormatFromField(format), 0,
                                      false);
         }
         case kDrawPixels: {
@@ -57,10 +72,43 @@ std::array<FrameRect, 4> Strips(const FrameRect& outer, const FrameRect& inner) 
     }};
 }
 
-void PieceDraw(const FramePiece& p, const FrameRect& rect, uint32_t sx, uint32_t sy,
+// A group's rectangle as the walk keeps it: x0, y0, -x1, -y1.
+void BoundsSet(int32_t (&lane)[4], const FrameRect& r) {
+    lane[0] = r.x;
+    lane[1] = r.y;
+    lane[2] = -(r.x + r.w);
+    lane[3] = -(r.y + r.h);
+}
+
+// What a group's bounds are compared with: x1, y1, -x0, -y0 of the rectangle looked for. The two
+// overlap when every lane of the group's bounds is less than the query's (x0 < qx1, y0 < qy1,
+// x1 > qx0, y1 > qy0).
+struct BoundsQuery {
+    alignas(16) int32_t lane[4];
+    explicit BoundsQuery(const FrameRect& r) : lane{r.x + r.w, r.y + r.h, -r.x, -r.y} {}
+    bool Overlaps(const int32_t* g) const {
+#if defined(__SSE2__)
+        const __m128i less =
+            _mm_cmplt_epi32(_mm_load_si128(reinterpret_cast<const __m128i*>(g)),
+                            _mm_load_si128(reinterpret_cast<const __m128i*>(lane)));
+        return _mm_movemask_epi8(less) == 0xFFFF;
+#else
+        return g[0] < lane[0] && g[1] < lane[1] && g[2] < lane[2] && g[3] < lane[3];
+#endif
+    }
+};
+
+// One step of the hash that records and group signatures are made with.
+void HashMix(uint64_t& h, uint64_t v) {
+    h ^= v;
+    h *= 0x9E3779B97F4A7C15ull;
+    h ^= h >> 29;
+}
+
+void PieceDraw(const FrameRecord& record, const FrameRect& rect, uint32_t sx, uint32_t sy,
                const DrawTarget& target) {
     ClippedRecord r;
-    r.bytes = p.bytes.data();
+    r.bytes = record.bytes.data();
     r.code = RecGet16(r.bytes, kRecCode);
     r.flags = RecGet16(r.bytes, kRecFlags);
     r.x = rect.x;
@@ -80,8 +128,8 @@ FrameRect FrameRectIntersect(const FrameRect& a, const FrameRect& b) {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool FramePiece::SameAs(const FramePiece& o) const {
-    return length == o.length && copied == o.copied && sx == o.sx && sy == o.sy &&
+bool FrameRecord::SameAs(const FrameRecord& o) const {
+    return hash == o.hash && length == o.length && copied == o.copied &&
            std::memcmp(bytes.data(), o.bytes.data(), copied) == 0;
 }
 
@@ -90,13 +138,8 @@ void FrameList::Start(int width, int height, uint32_t depth) {
     height_ = height;
     depth_ = depth;
     used_ = 0;
-}
-
-size_t FrameList::PieceCount() const {
-    size_t n = 0;
-    for (size_t i = 0; i < used_; ++i)
-        n += groups_[i].pieces.size();
-    return n;
+    recordsUsed_ = 0;
+    covered_ = false;
 }
 
 size_t FrameList::GroupAdd(const FrameRect& rect) {
@@ -104,7 +147,7 @@ size_t FrameList::GroupAdd(const FrameRect& rect) {
     if (used_ == rects_.size()) rects_.emplace_back();
     FrameGroup& g = groups_[used_];
     g.rect = rect;
-    rects_[used_] = rect;
+    BoundsSet(rects_[used_].lane, rect);
     g.pieces.clear();
     return used_++;
 }
@@ -123,22 +166,18 @@ void FrameList::StripsAdd(size_t from, const FrameRect& inner) {
     }
 }
 
-void FrameList::InsertPiece(const FramePiece& piece, const FrameRect& rect, uint16_t code) {
-    const bool opaque = Opaque(piece, code, depth_);
-    std::vector<Work>& work = work_;
-    work.clear();
-    work.push_back({rect, piece.sx, piece.sy, 0});
-    while (!work.empty()) {
-        const Work cur = work.back();
-        work.pop_back();
-        bool placed = false;
-        for (size_t j = cur.start; j < used_ && !placed; ++j) {
-            const FrameRect& gr = rects_[j];
-            if (gr.x >= cur.r.x + cur.r.w || cur.r.x >= gr.x + gr.w || gr.y >= cur.r.y + cur.r.h ||
-                cur.r.y >= gr.y + gr.h) {
-                continue;
-            }
-            const FrameRect inner = FrameRectIntersect(gr, cur.r);
+void FrameList::InsertPiece(const FramePiece& piece, const FrameRect& rect, bool opaque) {
+    if (covered_) {
+        // Every point of the screen lies in one group, so the groups the record overlaps cover all
+        // of it: one walk cuts each of them to its overlap, and the strips cut off lie outside the
+        // record and need no look. The walk ends once the overlaps add up to the whole record.
+        const BoundsQuery query(rect);
+        const size_t end = used_;
+        int64_t left = static_cast<int64_t>(rect.w) * rect.h;
+        for (size_t j = 0; j < end && left > 0; ++j) {
+            if (!query.Overlaps(rects_[j].lane)) continue;
+            const FrameRect inner = FrameRectIntersect(groups_[j].rect, rect);
+            left -= static_cast<int64_t>(inner.w) * inner.h;
             StripsAdd(j, inner);
             FrameGroup& g = groups_[j];
             for (FramePiece& q : g.pieces) {
@@ -147,7 +186,38 @@ void FrameList::InsertPiece(const FramePiece& piece, const FrameRect& rect, uint
                 if (piece.changed) q.changed = true;
             }
             g.rect = inner;
-            rects_[j] = inner;
+            BoundsSet(rects_[j].lane, inner);
+            if (opaque) g.pieces.clear();
+            FramePiece top = piece;
+            top.sx = piece.sx + static_cast<uint32_t>(inner.x - rect.x);
+            top.sy = piece.sy + static_cast<uint32_t>(inner.y - rect.y);
+            g.pieces.push_back(top);
+        }
+        return;
+    }
+    // Before the screen is covered, parts of the record may lie in no group: each overlap leaves
+    // up to four strips of the record to place against the groups after it, and what meets no
+    // group becomes a group of its own.
+    std::vector<Work>& work = work_;
+    work.clear();
+    work.push_back({rect, piece.sx, piece.sy, 0});
+    while (!work.empty()) {
+        const Work cur = work.back();
+        work.pop_back();
+        bool placed = false;
+        const BoundsQuery query(cur.r);
+        for (size_t j = cur.start; j < used_ && !placed; ++j) {
+            if (!query.Overlaps(rects_[j].lane)) continue;
+            const FrameRect inner = FrameRectIntersect(groups_[j].rect, cur.r);
+            StripsAdd(j, inner);
+            FrameGroup& g = groups_[j];
+            for (FramePiece& q : g.pieces) {
+                q.sx += static_cast<uint32_t>(inner.x - g.rect.x);
+                q.sy += static_cast<uint32_t>(inner.y - g.rect.y);
+                if (piece.changed) q.changed = true;
+            }
+            g.rect = inner;
+            BoundsSet(rects_[j].lane, inner);
             if (opaque) g.pieces.clear();
             FramePiece top = piece;
             top.sx = cur.sx + static_cast<uint32_t>(inner.x - cur.r.x);
@@ -181,21 +251,42 @@ void FrameList::Insert(const uint8_t* record, int64_t x, int64_t y, int64_t w, i
             Insert(p.bytes.data(), p.x, p.y, p.w, p.h, 0, 0, changed);
         return;
     }
+    if (code == kDrawScaled || code == kDrawScaledExtra) {
+        // A scaled copy draws nothing beyond its target size, however large its rectangle: the
+        // rest is cut here so that the piece covers all of what it keeps.
+        const uint32_t tw = RecGet16(record, 31), th = RecGet16(record, 33);
+        if (sx >= tw || sy >= th) return;
+        w = std::min<int64_t>(w, tw - sx);
+        h = std::min<int64_t>(h, th - sy);
+    }
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
     const int64_t x1 = std::min<int64_t>(x + w, width_), y1 = std::min<int64_t>(y + h, height_);
     if (x1 <= x0 || y1 <= y0) return;
+    if (recordsUsed_ == records_.size()) records_.emplace_back();
+    FrameRecord& kept = records_[recordsUsed_];
+    kept.bytes.fill(0);
+    std::memcpy(kept.bytes.data(), record, need);
+    RecSet16(kept.bytes.data(), kRecFlags, RecGet16(record, kRecFlags) & ~kDrawChanged);
+    kept.length = record[kRecLength];
+    kept.copied = static_cast<uint8_t>(need);
+    uint64_t hash = 1469598103934665603ull;
+    for (uint32_t i = 0; i < kRecMaxLength; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, kept.bytes.data() + i, 8);
+        HashMix(hash, word);
+    }
+    HashMix(hash, static_cast<uint64_t>(kept.length) << 8 | kept.copied);
+    kept.hash = hash;
     FramePiece p;
-    std::memcpy(p.bytes.data(), record, need);
-    RecSet16(p.bytes.data(), kRecFlags, RecGet16(record, kRecFlags) & ~kDrawChanged);
-    p.length = record[kRecLength];
-    p.copied = static_cast<uint8_t>(need);
+    p.record = static_cast<uint32_t>(recordsUsed_++);
     p.sx = sx + static_cast<uint32_t>(x0 - x);
     p.sy = sy + static_cast<uint32_t>(y0 - y);
     p.changed = changed;
-    InsertPiece(p,
-                {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
-                 static_cast<int>(y1 - y0)},
-                code);
+    const bool first = used_ == 0;
+    const FrameRect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                         static_cast<int>(y1 - y0)};
+    InsertPiece(p, rect, Opaque(kept.bytes.data(), code, depth_));
+    if (first && rect == FrameRect{0, 0, width_, height_}) covered_ = true;
 }
 
 namespace {
@@ -203,43 +294,71 @@ namespace {
 // What a group shows depends on its pieces and on where their sources are anchored (source
 // offset minus screen position), not on the rectangle: two groups with the same signature show the
 // same pixels wherever they overlap.
-uint64_t Signature(const FrameGroup& g) {
+uint64_t Signature(const FrameList& list, const FrameGroup& g) {
     uint64_t h = 1469598103934665603ull;
-    auto mix = [&h](uint64_t v) {
-        h ^= v;
-        h *= 0x9E3779B97F4A7C15ull;
-        h ^= h >> 29;
-    };
     for (const FramePiece& p : g.pieces) {
-        uint32_t i = 0;
-        for (; i + 8 <= p.copied; i += 8) {
-            uint64_t word;
-            std::memcpy(&word, p.bytes.data() + i, 8);
-            mix(word);
-        }
-        for (; i < p.copied; ++i)
-            mix(p.bytes[i]);
-        mix(static_cast<uint64_t>(p.length) << 32 | p.copied);
-        mix(static_cast<uint64_t>(p.sx - static_cast<uint32_t>(g.rect.x)) << 32 |
-            (p.sy - static_cast<uint32_t>(g.rect.y)));
+        HashMix(h, list.Record(p).hash);
+        HashMix(h, static_cast<uint64_t>(p.sx - static_cast<uint32_t>(g.rect.x)) << 32 |
+                       (p.sy - static_cast<uint32_t>(g.rect.y)));
     }
     return h;
 }
 
-bool SameShow(const FrameGroup& a, const FrameGroup& b) {
+bool SameShow(const FrameList& la, const FrameGroup& a, const FrameList& lb, const FrameGroup& b) {
     if (a.pieces.size() != b.pieces.size()) return false;
     for (size_t i = 0; i < a.pieces.size(); ++i) {
         const FramePiece& p = a.pieces[i];
         const FramePiece& q = b.pieces[i];
-        if (p.length != q.length || p.copied != q.copied ||
-            p.sx - static_cast<uint32_t>(a.rect.x) != q.sx - static_cast<uint32_t>(b.rect.x) ||
+        if (p.sx - static_cast<uint32_t>(a.rect.x) != q.sx - static_cast<uint32_t>(b.rect.x) ||
             p.sy - static_cast<uint32_t>(a.rect.y) != q.sy - static_cast<uint32_t>(b.rect.y) ||
-            std::memcmp(p.bytes.data(), q.bytes.data(), p.copied) != 0) {
+            !la.Record(p).SameAs(lb.Record(q))) {
             return false;
         }
     }
     return true;
 }
+
+// The previous frame's groups by signature: an open-addressed table of chains, made in one pass
+// (no sort) and only once a group is not found at its own place, which a still frame and a frame
+// whose changes come last never need.
+class SignatureIndex {
+  public:
+    void Make(const FrameList& list) {
+        const size_t n = list.GroupCount();
+        size_t size = 16;
+        while (size < 2 * n)
+            size *= 2;
+        slots_.assign(size, Slot{});
+        next_.assign(n, kNone);
+        mask_ = size - 1;
+        for (size_t i = n; i-- > 0;) {
+            const uint64_t sig = list.Group(i).signature;
+            Slot& slot = Find(sig);
+            slot.signature = sig;
+            next_[i] = slot.first;
+            slot.first = static_cast<uint32_t>(i);
+        }
+    }
+    // The first group with this signature, kNone when there is none; Next walks the rest.
+    uint32_t First(uint64_t sig) { return Find(sig).first; }
+    uint32_t Next(uint32_t i) const { return next_[i]; }
+    static constexpr uint32_t kNone = UINT32_MAX;
+
+  private:
+    struct Slot {
+        uint64_t signature = 0;
+        uint32_t first = kNone;
+    };
+    Slot& Find(uint64_t sig) {
+        size_t at = (sig ^ sig >> 32) & mask_;
+        while (slots_[at].first != kNone && slots_[at].signature != sig)
+            at = (at + 1) & mask_;
+        return slots_[at];
+    }
+    std::vector<Slot> slots_;
+    std::vector<uint32_t> next_;
+    size_t mask_ = 0;
+};
 
 // `rects` minus `cut`, in place.
 void Subtract(std::vector<FrameRect>& rects, const FrameRect& cut, std::vector<FrameRect>& spare) {
@@ -263,35 +382,31 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
                                     const DrawTarget& target, std::vector<FrameRect>& drawn) {
     FrameDrawCount count;
     const bool compare = !all && now.SameGrid(before);
-    // The previous frame's groups by signature.
-    static thread_local std::vector<std::pair<uint64_t, uint32_t>> index;
+    static thread_local SignatureIndex index;
     static thread_local std::vector<FrameRect> left, spare;
-    index.clear();
-    if (compare) {
-        for (size_t i = 0; i < before.GroupCount(); ++i) {
-            index.emplace_back(before.Group(i).signature, static_cast<uint32_t>(i));
-        }
-        std::sort(index.begin(), index.end());
-    }
+    bool indexed = false;
     for (size_t i = 0; i < now.GroupCount(); ++i) {
         const FrameGroup& g = now.Group(i);
         left.assign(1, g.rect);
         bool changed = false;
         for (const FramePiece& p : g.pieces)
             changed = changed || p.changed;
-        const uint64_t sig = Signature(g);
+        const uint64_t sig = Signature(now, g);
         g.signature = sig;
         if (compare && !changed && i < before.GroupCount() && before.Group(i).signature == sig &&
-            before.Group(i).rect == g.rect && SameShow(before.Group(i), g)) {
+            before.Group(i).rect == g.rect && SameShow(before, before.Group(i), now, g)) {
             continue;  // the same group at the same place: the usual case of a still frame
         }
         if (compare && !changed) {
-            auto it =
-                std::lower_bound(index.begin(), index.end(), std::pair<uint64_t, uint32_t>(sig, 0));
-            for (; it != index.end() && it->first == sig && !left.empty(); ++it) {
-                const FrameGroup& old = before.Group(it->second);
+            if (!indexed) {
+                index.Make(before);
+                indexed = true;
+            }
+            for (uint32_t k = index.First(sig); k != SignatureIndex::kNone && !left.empty();
+                 k = index.Next(k)) {
+                const FrameGroup& old = before.Group(k);
                 const FrameRect inner = FrameRectIntersect(old.rect, g.rect);
-                if (inner.Empty() || !SameShow(old, g)) continue;
+                if (inner.Empty() || !SameShow(before, old, now, g)) continue;
                 Subtract(left, inner, spare);
             }
         }
@@ -300,7 +415,7 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
         for (const FrameRect& r : left) {
             drawn.push_back(r);
             for (const FramePiece& p : g.pieces) {
-                PieceDraw(p, r, p.sx + static_cast<uint32_t>(r.x - g.rect.x),
+                PieceDraw(now.Record(p), r, p.sx + static_cast<uint32_t>(r.x - g.rect.x),
                           p.sy + static_cast<uint32_t>(r.y - g.rect.y), target);
                 ++count.pieces;
             }
@@ -315,7 +430,7 @@ void FrameListDrawRect(const FrameList& list, const FrameRect& clip, const DrawT
         const FrameRect inner = FrameRectIntersect(g.rect, clip);
         if (inner.Empty()) continue;
         for (const FramePiece& p : g.pieces) {
-            PieceDraw(p, inner, p.sx + static_cast<uint32_t>(inner.x - g.rect.x),
+            PieceDraw(list.Record(p), inner, p.sx + static_cast<uint32_t>(inner.x - g.rect.x),
                       p.sy + static_cast<uint32_t>(inner.y - g.rect.y), target);
         }
     }

@@ -6,9 +6,11 @@
 // cover exactly that rectangle, bottom first. A record landing on a group cuts the group down to
 // the overlap (the rest of the group becomes up to four strip groups with copies of its pieces),
 // goes on top of the overlap, and, when it hides everything below it, drops the pieces under it.
-// The parts of the record that overlap nothing go on against the following groups. The list
-// always starts with a black fill of the whole screen, so every point of the screen lies in
-// exactly one group and every group's bottom piece covers its rectangle completely.
+// The list always starts with a black fill of the whole screen, so every point of the screen lies
+// in exactly one group and every group's bottom piece covers its rectangle completely; from then
+// on the groups a record overlaps cover all of it, and one walk over the groups places it (until
+// then, parts of a record that overlap nothing become groups of their own). A record's bytes are
+// kept once per list, with a hash; its pieces in the groups refer to them.
 //
 // Two frames are compared group by group. What a group shows depends only on its pieces and on
 // where their sources are anchored (source offset minus screen position), so a group of the new
@@ -21,10 +23,12 @@
 // screen after the update equals a full redraw of the list, whatever was skipped.
 //
 // A piece is opaque (drops what lies under it) only when it certainly writes every pixel of its
-// rectangle at the list's depth: plain fills, gradients, and copies of true-colour pictures,
-// without transparency or effect, and each only where the pixel family has a routine for it at that
-// depth (an 8-bit screen has none for gradients and true colour, so there they hide nothing).
-// Everything else keeps the stack below it; that costs drawing, never correctness.
+// rectangle at the list's depth: plain fills, gradients, and copies of true-colour pictures, scaled
+// or not, without transparency or effect, and each only where the pixel family has a routine for it
+// at that depth (an 8-bit screen has none for gradients and true colour, so there they hide
+// nothing). A scaled copy writes nothing beyond its target size, so its rectangle is cut to that
+// size when it is inserted. Everything else keeps the stack below it; that costs drawing, never
+// correctness.
 #pragma once
 
 #include <array>
@@ -44,13 +48,21 @@ struct FrameRect {
 };
 FrameRect FrameRectIntersect(const FrameRect& a, const FrameRect& b);
 
-struct FramePiece {
+// One record of the frame as the list keeps it: its bytes once, however many groups it was cut
+// into, and a hash of them, so that comparing two pieces costs one number before any bytes.
+struct FrameRecord {
     std::array<uint8_t, kRecMaxLength> bytes{};  // the record, its changed flag cleared
     uint8_t length = 0;                          // the record's own length byte
     uint8_t copied = 0;                          // bytes kept (the code's length)
-    uint32_t sx = 0, sy = 0;                     // source offsets for the group's rectangle
+    uint64_t hash = 0;                           // of bytes, length and copied
+    bool SameAs(const FrameRecord& other) const;
+};
+
+// A record's share of one group: which record, and its source offsets for the group's rectangle.
+struct FramePiece {
+    uint32_t record = 0;  // index into the list's records
+    uint32_t sx = 0, sy = 0;
     bool changed = false;
-    bool SameAs(const FramePiece& other) const;
 };
 
 struct FrameGroup {
@@ -77,10 +89,10 @@ class FrameList {
     }
     size_t GroupCount() const { return used_; }
     const FrameGroup& Group(size_t i) const { return groups_[i]; }
-    size_t PieceCount() const;
+    const FrameRecord& Record(const FramePiece& piece) const { return records_[piece.record]; }
 
   private:
-    void InsertPiece(const FramePiece& piece, const FrameRect& rect, uint16_t code);
+    void InsertPiece(const FramePiece& piece, const FrameRect& rect, bool opaque);
     size_t GroupAdd(const FrameRect& rect);
     void StripsAdd(size_t from, const FrameRect& inner);
 
@@ -90,8 +102,17 @@ class FrameList {
         size_t start;
     };
     std::vector<FrameGroup> groups_;
-    std::vector<FrameRect> rects_;  // the groups' rectangles again, packed for the walk
-    std::vector<Work> work_;        // pieces of the record being inserted, still to place
+    std::vector<FrameRecord> records_;  // the frame's records, in insertion order
+    size_t recordsUsed_ = 0;
+    bool covered_ = false;  // the groups cover the whole screen (a first record covered it)
+    // The groups' rectangles again, packed for the walk that looks for overlaps: left, top and
+    // the negated right and bottom edges, so that one comparison of four lanes with a query tells
+    // whether they overlap (BoundsQuery in frame_list.cpp).
+    struct alignas(16) Bounds {
+        int32_t lane[4];
+    };
+    std::vector<Bounds> rects_;
+    std::vector<Work> work_;  // pieces of the record being inserted, still to place
     size_t used_ = 0;
     int width_ = 0, height_ = 0;
     uint32_t depth_ = 0;

@@ -532,19 +532,19 @@ void FillMember(const PixelSpan& s) {
                       static_cast<size_t>(s.width));
         }
     } else if constexpr (Mode::kMode == 0 && Dst::kDepth == 24) {
+        const auto n = static_cast<size_t>(s.width);
+        const simd::Colour24 colour(s.parameter & 0xFFFFFF, n);
+        for (int y = 0; y < s.height; ++y)
+            colour.RowFill(s.dst + y * s.dstStride, n);
+    } else if constexpr (Mode::kMode == 1 && Dst::kDepth == 24) {
+        const auto n = static_cast<size_t>(s.width);
+        const simd::Colour24 colour(s.parameter & 0xFFFFFF, n);
+        for (int y = 0; y < s.height; ++y)
+            colour.RowAverage(s.dst + y * s.dstStride, n);
+    } else if constexpr (Mode::kMode == 1 && Dst::kDepth == 32) {
         for (int y = 0; y < s.height; ++y) {
-            simd::RowFill24(s.dst + y * s.dstStride, s.parameter & 0xFFFFFF,
-                            static_cast<size_t>(s.width));
-        }
-    } else if constexpr (Mode::kMode == 1 && (Dst::kDepth == 24 || Dst::kDepth == 32)) {
-        for (int y = 0; y < s.height; ++y) {
-            uint8_t* const row = s.dst + y * s.dstStride;
-            const auto n = static_cast<size_t>(s.width);
-            if constexpr (Dst::kDepth == 24) {
-                simd::RowAverageFill24(row, s.parameter & 0xFFFFFF, n);
-            } else {
-                simd::RowAverageFill32(row, s.parameter & 0xFFFFFF, n);
-            }
+            simd::RowAverageFill32(s.dst + y * s.dstStride, s.parameter & 0xFFFFFF,
+                                   static_cast<size_t>(s.width));
         }
     } else if constexpr (Mode::kMode == 0) {
         const uint32_t packed = Dst::Pack(s.parameter & 0xFFFFFF);

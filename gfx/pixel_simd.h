@@ -269,39 +269,6 @@ inline void RowCopyBytes(uint8_t* d, const uint8_t* s, size_t n) {
 }
 
 #if defined(__SSE2__)
-// 16 pixels of the colour c make 48 bytes: three registers that repeat it from a whole pixel on.
-struct Registers3 {
-    __m128i p0, p1, p2;
-};
-inline Registers3 Pattern24(uint32_t c) {
-    alignas(16) uint8_t pattern[48];
-    for (int i = 0; i < 48; ++i)
-        pattern[i] = static_cast<uint8_t>(c >> (8 * (i % 3)));
-    return {_mm_load_si128(reinterpret_cast<const __m128i*>(pattern)),
-            _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16)),
-            _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32))};
-}
-#endif
-
-// Fills a row of n 24-bit pixels with c (0x00RRGGBB).
-inline void RowFill24(uint8_t* d, uint32_t c, size_t n) {
-    size_t x = 0;
-#if defined(__SSE2__)
-    const auto [p0, p1, p2] = Pattern24(c);
-    for (; x + 16 <= n; x += 16, d += 48) {
-        StoreU(d, p0);
-        StoreU(d + 16, p1);
-        StoreU(d + 32, p2);
-    }
-#endif
-    for (; x < n; ++x, d += 3) {
-        d[0] = static_cast<uint8_t>(c);
-        d[1] = static_cast<uint8_t>(c >> 8);
-        d[2] = static_cast<uint8_t>(c >> 16);
-    }
-}
-
-#if defined(__SSE2__)
 // Each byte of a and b averaged, rounded down: avg_epu8 rounds up, and taking off the low bit that
 // the two bytes do not share gives the rounded-down mean.
 inline __m128i BytesAverageDown(__m128i a, __m128i b) {
@@ -309,27 +276,71 @@ inline __m128i BytesAverageDown(__m128i a, __m128i b) {
 }
 #endif
 
-// Averages a row of n 24-bit pixels with the colour c (0x00RRGGBB), channel by channel, rounded
-// down: the drop highlight and the drag shadow.
-inline void RowAverageFill24(uint8_t* d, uint32_t c, size_t n) {
-    size_t x = 0;
+// A 24-bit colour (0x00RRGGBB) made ready for the rows of one span: its three bytes, and, when the
+// rows are wide enough to use them, 16 pixels of it as 48 bytes in three registers that repeat it
+// from a whole pixel on. Making the registers costs more than filling a narrow row, so a span
+// makes them once for all of its rows, and not at all when no row holds 16 pixels.
+class Colour24 {
+  public:
+    Colour24(uint32_t c, size_t width)
+        : bytes_{static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
+                 static_cast<uint8_t>(c >> 16)} {
 #if defined(__SSE2__)
-    const auto [p0, p1, p2] = Pattern24(c);
-    for (; x + 16 <= n; x += 16, d += 48) {
-        StoreU(d, BytesAverageDown(LoadU(d), p0));
-        StoreU(d + 16, BytesAverageDown(LoadU(d + 16), p1));
-        StoreU(d + 32, BytesAverageDown(LoadU(d + 32), p2));
-    }
+        if (width >= 16) {
+            alignas(16) uint8_t pattern[48];
+            for (int i = 0; i < 48; ++i)
+                pattern[i] = bytes_[i % 3];
+            p0_ = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern));
+            p1_ = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16));
+            p2_ = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 32));
+        }
+#else
+        (void)width;
 #endif
-    const uint8_t channel[3] = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8),
-                                static_cast<uint8_t>(c >> 16)};
-    for (; x < n; ++x, d += 3) {
-        for (int k = 0; k < 3; ++k)
-            d[k] = static_cast<uint8_t>((d[k] & channel[k]) + ((d[k] ^ channel[k]) >> 1));
     }
-}
 
-// The same for 32-bit pixels; the fourth byte of every result is 0, as for every averaged pixel.
+    // Fills a row of n pixels (n no more than the width given above).
+    void RowFill(uint8_t* d, size_t n) const {
+        size_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= n; x += 16, d += 48) {
+            StoreU(d, p0_);
+            StoreU(d + 16, p1_);
+            StoreU(d + 32, p2_);
+        }
+#endif
+        for (; x < n; ++x, d += 3) {
+            d[0] = bytes_[0];
+            d[1] = bytes_[1];
+            d[2] = bytes_[2];
+        }
+    }
+
+    // Averages a row of n pixels with the colour, channel by channel, rounded down.
+    void RowAverage(uint8_t* d, size_t n) const {
+        size_t x = 0;
+#if defined(__SSE2__)
+        for (; x + 16 <= n; x += 16, d += 48) {
+            StoreU(d, BytesAverageDown(LoadU(d), p0_));
+            StoreU(d + 16, BytesAverageDown(LoadU(d + 16), p1_));
+            StoreU(d + 32, BytesAverageDown(LoadU(d + 32), p2_));
+        }
+#endif
+        for (; x < n; ++x, d += 3) {
+            for (int k = 0; k < 3; ++k)
+                d[k] = static_cast<uint8_t>((d[k] & bytes_[k]) + ((d[k] ^ bytes_[k]) >> 1));
+        }
+    }
+
+  private:
+#if defined(__SSE2__)
+    __m128i p0_{}, p1_{}, p2_{};
+#endif
+    uint8_t bytes_[3];
+};
+
+// Averages a row of n 32-bit pixels with the colour c (0x00RRGGBB), channel by channel, rounded
+// down; the fourth byte of every result is 0, as for every averaged pixel.
 inline void RowAverageFill32(uint8_t* d, uint32_t c, size_t n) {
     size_t x = 0;
     c &= 0xFFFFFF;

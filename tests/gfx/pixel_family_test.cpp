@@ -163,6 +163,29 @@ TEST(PixelFamily, FillsAndGradientsMatchTheReference) {
     }
 }
 
+// Fills make their colour ready once per span and use it in blocks of 16 pixels, so every row
+// width from 1 past two blocks, plain and averaged, at every depth with true colour.
+TEST(PixelFamily, FillsMatchTheReferenceAtEveryRowWidth) {
+    std::mt19937 rng(5150);
+    for (uint32_t depth : {15u, 16u, 24u, 32u}) {
+        for (int mode : {0, 1}) {
+            for (uint16_t w = 1; w <= 40; ++w) {
+                Image destination = test::ImageMake(44, 3, static_cast<uint8_t>(depth), false);
+                test::ImageFillRandom(destination, rng);
+                std::array<uint8_t, 64> list{};
+                DrawListWriter writer(list);
+                writer.Fill(static_cast<int16_t>(w % 3), 0, w, 3, rng() & 0xFFFFFF,
+                            DrawMode(static_cast<uint32_t>(mode)));
+                ASSERT_TRUE(writer.Ok());
+                EXPECT_TRUE(CompareOne(list, destination,
+                                       "depth " + std::to_string(depth) + " mode " +
+                                           std::to_string(mode) + " width " + std::to_string(w)))
+                    << "nothing drawn at width " << w;
+            }
+        }
+    }
+}
+
 TEST(PixelFamily, NamesSpellEveryOption) {
     EXPECT_EQ(PixelMemberName(32, PixelOp::Copy, 10, 1, false), "CopyRgb24ToRgb32AverageOpaque");
     EXPECT_EQ(PixelMemberName(16, PixelOp::Silhouette, 12, 2, true),

@@ -519,6 +519,51 @@ TEST(FramePartition, CutsIntoStripsAndDropsWhatOpaqueRecordsHide) {
         EXPECT_EQ(list.Group(i).pieces.size(), 1u);
 }
 
+// A scaled copy hides what lies under it where it draws, and only there: beyond its target size it
+// draws nothing, so what lies under that part stays.
+TEST(FramePartition, ScaledCopiesHideWhatTheyCoverAndNoMore) {
+    Image picture = ImageCreate(6, 4, 24, 0);
+    const struct {
+        const char* what;
+        uint32_t depth;
+        uint16_t flags;
+        uint16_t targetW, targetH;
+        size_t piecesInside;  // in the group of the copy's own pixels
+        bool restKept;        // a group beyond the target size still shows the fill
+    } cases[] = {
+        {"opaque, target as large as the rectangle", 32, 0, 10, 8, 1, false},
+        {"opaque, target narrower and shorter", 24, 0, 7, 5, 1, true},
+        {"transparent", 32, kDrawTransparent, 10, 8, 2, false},
+        {"averaged", 32, DrawMode(1), 10, 8, 2, false},
+        {"8-bit screen: true colour draws nothing", 8, 0, 10, 8, 2, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameList list;
+        list.Start(40, 30, c.depth);
+        Black(list);
+        std::array<uint8_t, 64> r{};
+        DrawListWriter(r).Scaled(0, 0, 10, 8, picture.Pixels(), 23, 6, 4, c.targetW, c.targetH,
+                                 nullptr, c.flags);
+        list.Insert(r.data(), 5, 5, 10, 8, 0, 0, false);
+        size_t rest = 0, restFillOnly = 0;
+        for (size_t i = 0; i < list.GroupCount(); ++i) {
+            const FrameGroup& g = list.Group(i);
+            const FrameRect inside = FrameRectIntersect(g.rect, {5, 5, c.targetW, c.targetH});
+            if (!inside.Empty()) {
+                ASSERT_EQ(inside, g.rect) << "a group reaches past the copy's pixels";
+                EXPECT_EQ(g.pieces.size(), c.piecesInside);
+            }
+            const bool inRecord = !FrameRectIntersect(g.rect, {5, 5, 10, 8}).Empty();
+            if (inRecord && inside.Empty()) {
+                ++rest;
+                if (g.pieces.size() == 1) ++restFillOnly;
+            }
+        }
+        EXPECT_EQ(rest > 0 && rest == restFillOnly, c.restKept);
+    }
+}
+
 TEST(FramePartition, CardMovedAcrossThreeOthersRedrawsOnlyWhatChanged) {
     Canvas canvas(32);
     auto build = [](FrameList& list, int movingX) {

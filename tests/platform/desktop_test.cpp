@@ -232,9 +232,10 @@ TEST_F(DesktopTest, EveryDepthShowsItsPixels) {
 
 // Only the rectangles named at each unlock reach the window, so after a run of small changes the
 // window must still equal the buffer everywhere: a rectangle shown at the wrong place, cut short or
-// not at all leaves a stale pixel. The 8-bit screen goes through its palette on a separate path.
+// not at all leaves a stale pixel. The 24-bit screen is converted to the window's 32-bit pixels and
+// the 8-bit screen goes through its palette, each on a path of its own.
 TEST_F(DesktopTest, SmallChangesLeaveNoStalePixel) {
-    for (const uint32_t depth : {32u, 8u}) {
+    for (const uint32_t depth : {32u, 24u, 8u}) {
         ASSERT_TRUE(DisplayModeSet(1024, 768, depth)) << depth;
         const uint32_t bytes = DepthBytes(depth);
         std::array<uint8_t, 768> levels{};

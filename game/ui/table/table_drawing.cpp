@@ -106,10 +106,9 @@ ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top
     return run;
 }
 
-// Scaled copies are not known to cover what lies under them, so the screen update would draw
-// every card of a zoomed run in full under the next one. Where the next card certainly hides the
-// rest of a card (drawn opaque, no narrower, reaching no less far down) only the strip that stays
-// visible is drawn; the pixels are the same.
+// Where the next card certainly hides the rest of a card (drawn opaque, no narrower, reaching no
+// less far down) only the strip that stays visible is listed: the screen update then has fewer
+// pieces to cut and compare; the pixels are the same.
 // Once fully grown, the cards come from `cache` (when it can keep them) as plain image copies.
 void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags,
                   ZoomCache* cache) {
