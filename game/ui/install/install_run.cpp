@@ -95,6 +95,14 @@ std::array<uint8_t, kSettingsHeaderSize> InstallSettingsBytes(Language language)
 
 bool InstallSettingsWrite(const char* name, Language language) {
     const auto bytes = InstallSettingsBytes(language);
+    // Installing again over a copy that has been played keeps its highscores and options: only
+    // the language chosen now is written into it. The language byte lies before the scrambled
+    // part, so the rest of the file stays readable.
+    if (OpenFile kept(FileCreate(name, kFileCreateOpenExisting));
+        kept && FileSize(kept.Handle()) == kSettingsSize) {
+        const std::array<uint8_t, 1> chosen = {bytes[kSettingsLanguageOffset]};
+        return FileWriteAt(kept.Handle(), kSettingsLanguageOffset, chosen) == chosen.size();
+    }
     OpenFile file(FileCreate(name, 0));
     if (!file) return false;
     return FileWriteAt(file.Handle(), 0, bytes) == bytes.size();

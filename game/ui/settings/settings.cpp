@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint32_t kMagicOffset = 0;
 constexpr uint32_t kFormatOffset = 4;
-constexpr uint32_t kLanguageOffset = 6;
 constexpr uint32_t kAutoTurnOffset = 7;
 constexpr uint32_t kRoundedBordersOffset = 8;
 constexpr uint32_t kZoomOffOffset = 9;
@@ -95,10 +94,10 @@ SettingsBlock::SettingsBlock() {
 }
 
 Language SettingsBlock::TextLanguage() const {
-    return bytes_[kLanguageOffset] == 1 ? Language::English : Language::German;
+    return bytes_[kSettingsLanguageOffset] == 1 ? Language::English : Language::German;
 }
 void SettingsBlock::TextLanguageSet(Language language) {
-    bytes_[kLanguageOffset] = language == Language::English ? 1 : 0;
+    bytes_[kSettingsLanguageOffset] = language == Language::English ? 1 : 0;
 }
 bool SettingsBlock::AutoTurn() const {
     return (bytes_[kAutoTurnOffset] & 1) != 0;

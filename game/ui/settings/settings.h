@@ -50,6 +50,7 @@ inline constexpr char kSettingsFileName[] = "Duzodazev.CFG";
 inline constexpr uint32_t kSettingsSize = 2178;
 // The part that is stored as it stands: magic, options and seed; the installer's short file.
 inline constexpr uint32_t kSettingsHeaderSize = 18;
+inline constexpr uint32_t kSettingsLanguageOffset = 6;
 inline constexpr uint32_t kSettingsSeedOffset = 14;
 inline constexpr uint32_t kHighscorePlaces = 10;
 inline constexpr uint32_t kHighscoreNameSize = 20;

@@ -241,5 +241,26 @@ TEST(InstallSettingsTest, ShortFileCarriesTheLanguage) {
     }
 }
 
+// Installing again over a copy that has been played: the highscores stay, the language is the one
+// chosen now. A short file is written anew.
+TEST_F(InstallTest, AnExistingSettingsFileKeepsItsHighscores) {
+    const std::string name = home_ + "/" + kSettingsFileName;
+    SettingsBlock played;
+    ASSERT_TRUE(played.HighscoreScoreSet(Variation::Spider1, 0, 5000));
+    ASSERT_TRUE(SettingsSave(played, 1234, name.c_str()));
+    ASSERT_TRUE(InstallSettingsWrite(name.c_str(), Language::English));
+    SettingsBlock loaded;
+    ASSERT_TRUE(SettingsLoad(loaded, name.c_str()));
+    EXPECT_EQ(loaded.TextLanguage(), Language::English);
+    EXPECT_EQ(loaded.HighscoreScore(Variation::Spider1, 0), 5000u);
+
+    const std::string shortName = home_ + "/short.CFG";
+    ASSERT_TRUE(InstallSettingsWrite(shortName.c_str(), Language::German));
+    ASSERT_TRUE(InstallSettingsWrite(shortName.c_str(), Language::English));
+    SettingsBlock fresh;
+    EXPECT_FALSE(SettingsLoad(fresh, shortName.c_str()));  // 18 bytes: the options only
+    EXPECT_EQ(fresh.TextLanguage(), Language::English);
+}
+
 }  // namespace
 }  // namespace dh
