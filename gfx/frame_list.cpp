@@ -166,6 +166,24 @@ void FrameList::StripsAdd(size_t from, const FrameRect& inner) {
     }
 }
 
+void FrameList::GroupCover(size_t j, const FrameRect& inner, const FramePiece& piece, uint32_t sx,
+                           uint32_t sy, bool opaque) {
+    StripsAdd(j, inner);
+    FrameGroup& g = groups_[j];
+    for (FramePiece& q : g.pieces) {
+        q.sx += static_cast<uint32_t>(inner.x - g.rect.x);
+        q.sy += static_cast<uint32_t>(inner.y - g.rect.y);
+        if (piece.changed) q.changed = true;
+    }
+    g.rect = inner;
+    BoundsSet(rects_[j].lane, inner);
+    if (opaque) g.pieces.clear();
+    FramePiece top = piece;
+    top.sx = sx;
+    top.sy = sy;
+    g.pieces.push_back(top);
+}
+
 void FrameList::InsertPiece(const FramePiece& piece, const FrameRect& rect, bool opaque) {
     if (covered_) {
         // Every point of the screen lies in one group, so the groups the record overlaps cover all
@@ -178,20 +196,8 @@ void FrameList::InsertPiece(const FramePiece& piece, const FrameRect& rect, bool
             if (!query.Overlaps(rects_[j].lane)) continue;
             const FrameRect inner = FrameRectIntersect(groups_[j].rect, rect);
             left -= static_cast<int64_t>(inner.w) * inner.h;
-            StripsAdd(j, inner);
-            FrameGroup& g = groups_[j];
-            for (FramePiece& q : g.pieces) {
-                q.sx += static_cast<uint32_t>(inner.x - g.rect.x);
-                q.sy += static_cast<uint32_t>(inner.y - g.rect.y);
-                if (piece.changed) q.changed = true;
-            }
-            g.rect = inner;
-            BoundsSet(rects_[j].lane, inner);
-            if (opaque) g.pieces.clear();
-            FramePiece top = piece;
-            top.sx = piece.sx + static_cast<uint32_t>(inner.x - rect.x);
-            top.sy = piece.sy + static_cast<uint32_t>(inner.y - rect.y);
-            g.pieces.push_back(top);
+            GroupCover(j, inner, piece, piece.sx + static_cast<uint32_t>(inner.x - rect.x),
+                       piece.sy + static_cast<uint32_t>(inner.y - rect.y), opaque);
         }
         return;
     }
@@ -209,20 +215,8 @@ void FrameList::InsertPiece(const FramePiece& piece, const FrameRect& rect, bool
         for (size_t j = cur.start; j < used_ && !placed; ++j) {
             if (!query.Overlaps(rects_[j].lane)) continue;
             const FrameRect inner = FrameRectIntersect(groups_[j].rect, cur.r);
-            StripsAdd(j, inner);
-            FrameGroup& g = groups_[j];
-            for (FramePiece& q : g.pieces) {
-                q.sx += static_cast<uint32_t>(inner.x - g.rect.x);
-                q.sy += static_cast<uint32_t>(inner.y - g.rect.y);
-                if (piece.changed) q.changed = true;
-            }
-            g.rect = inner;
-            BoundsSet(rects_[j].lane, inner);
-            if (opaque) g.pieces.clear();
-            FramePiece top = piece;
-            top.sx = cur.sx + static_cast<uint32_t>(inner.x - cur.r.x);
-            top.sy = cur.sy + static_cast<uint32_t>(inner.y - cur.r.y);
-            g.pieces.push_back(top);
+            GroupCover(j, inner, piece, cur.sx + static_cast<uint32_t>(inner.x - cur.r.x),
+                       cur.sy + static_cast<uint32_t>(inner.y - cur.r.y), opaque);
             for (const FrameRect& s : Strips(cur.r, inner)) {
                 if (s.Empty()) continue;
                 work.push_back({s, cur.sx + static_cast<uint32_t>(s.x - cur.r.x),

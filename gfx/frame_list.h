@@ -95,6 +95,11 @@ class FrameList {
     void InsertPiece(const FramePiece& piece, const FrameRect& rect, bool opaque);
     size_t GroupAdd(const FrameRect& rect);
     void StripsAdd(size_t from, const FrameRect& inner);
+    // Group j shrinks to `inner`, the part of it a new record covers (the rest split off as
+    // strips); the record's piece, reading its source from (sx, sy), goes on top, alone when it
+    // is opaque.
+    void GroupCover(size_t j, const FrameRect& inner, const FramePiece& piece, uint32_t sx,
+                    uint32_t sy, bool opaque);
 
     struct Work {
         FrameRect r;
