@@ -56,74 +56,73 @@ void OptionTextsUpdate(GameSession& session) {
     session.menuOptionTexts = MenuOptionTextsMake(s.Zoom(), s.AutoTurn(), s.RoundedBorders());
 }
 
+namespace {
+
+void OptionToggleZoom(GameSession& session) {
+    session.settings.ZoomSet(!session.settings.Zoom());
+    SettingsSaveNow(session);
+    OptionTextsUpdate(session);
+}
+
+void OptionToggleAutoTurn(GameSession& session) {
+    // The presentation stores the new value and saves (AutoTurnChanged).
+    ToggleAutoTurn(session.game);
+    OptionTextsUpdate(session);
+}
+
+void OptionToggleRoundedBorders(GameSession& session) {
+    const bool on = !session.settings.RoundedBorders();
+    session.settings.RoundedBordersSet(on);
+    SettingsSaveNow(session);
+    session.cards.roundedBordersUsable = on;
+    OptionTextsUpdate(session);
+}
+
+template <Variation kVariation>
+void VariationStart(GameSession& session) {
+    SessionVariationChoose(session, static_cast<uint8_t>(kVariation));
+}
+
+using CommandAction = void (*)(GameSession&);
+
+// What each number does; the reserved 3 (and 0) does nothing.
+constexpr std::array<CommandAction, kCommandCount + 1> kCommandTable = {
+    nullptr,
+    SessionCardSetNext,
+    SessionCardSetPrevious,
+    nullptr,
+    [](GameSession& session) { session.quit = true; },
+    [](GameSession& session) { NewGame(session.game); },
+    [](GameSession& session) { AutomaticFinish(session.game); },
+    [](GameSession& session) { Undo(session.game); },
+    [](GameSession& session) { Redo(session.game); },
+    OptionToggleZoom,
+    AboutShow,
+    SessionCardSetRandom,
+    HighscoresShow,
+    OptionToggleAutoTurn,
+    OptionToggleRoundedBorders,
+    HelpShow,
+    [](GameSession& session) { LanguageChoose(session, Language::German); },
+    [](GameSession& session) { LanguageChoose(session, Language::English); },
+    VariationStart<kCommandVariations[0]>,
+    VariationStart<kCommandVariations[1]>,
+    VariationStart<kCommandVariations[2]>,
+    VariationStart<kCommandVariations[3]>,
+    VariationStart<kCommandVariations[4]>,
+    VariationStart<kCommandVariations[5]>,
+    VariationStart<kCommandVariations[6]>,
+    VariationStart<kCommandVariations[7]>,
+    VariationStart<kCommandVariations[8]>,
+};
+static_assert(kCommandVariationLast == kCommandCount &&
+              kCommandVariationFirst + 8 == kCommandCount);
+
+}  // namespace
+
 void CommandRun(GameSession& session, uint32_t number) {
-    Game& game = session.game;
-    uint8_t variation = 0;
-    if (CommandVariation(number, variation)) {
-        SessionVariationChoose(session, variation);
-        return;
-    }
-    switch (number) {
-        case kCommandCardSetNext:
-            SessionCardSetNext(session);
-            return;
-        case kCommandCardSetPrevious:
-            SessionCardSetPrevious(session);
-            return;
-        case kCommandQuit:
-            session.quit = true;
-            return;
-        case kCommandNewGame:
-            NewGame(game);
-            return;
-        case kCommandAutomaticEnd:
-            AutomaticFinish(game);
-            return;
-        case kCommandUndo:
-            Undo(game);
-            return;
-        case kCommandRedo:
-            Redo(game);
-            return;
-        case kCommandZoomToggle:
-            session.settings.ZoomSet(!session.settings.Zoom());
-            SettingsSaveNow(session);
-            OptionTextsUpdate(session);
-            return;
-        case kCommandAbout:
-            AboutShow(session);
-            return;
-        case kCommandCardSetRandom:
-            SessionCardSetRandom(session);
-            return;
-        case kCommandHighscores:
-            HighscoresShow(session);
-            return;
-        case kCommandAutoTurnToggle:
-            // The presentation stores the new value and saves (AutoTurnChanged).
-            ToggleAutoTurn(game);
-            OptionTextsUpdate(session);
-            return;
-        case kCommandRoundedBordersToggle: {
-            const bool on = !session.settings.RoundedBorders();
-            session.settings.RoundedBordersSet(on);
-            SettingsSaveNow(session);
-            session.cards.roundedBordersUsable = on;
-            OptionTextsUpdate(session);
-            return;
-        }
-        case kCommandHelp:
-            HelpShow(session);
-            return;
-        case kCommandGerman:
-            LanguageChoose(session, Language::German);
-            return;
-        case kCommandEnglish:
-            LanguageChoose(session, Language::English);
-            return;
-        default:  // 0, the reserved 3 and anything unknown
-            return;
-    }
+    if (number >= kCommandTable.size() || kCommandTable[number] == nullptr) return;
+    kCommandTable[number](session);
 }
 
 void ButtonCommandRun(GameSession& session, uint32_t button) {
