@@ -4,16 +4,12 @@
 #include "platform/install_log.h"
 #include "platform/strings.h"
 #include "tests/platform/file_fixture.h"
+#include "tests/platform/install_fixture.h"
 
 namespace dh {
 namespace {
 
-std::string Record(std::string_view text) {
-    std::string bytes(1, static_cast<char>(text.size() + 1));
-    bytes += text;
-    bytes += '\0';
-    return bytes;
-}
+using testing::InstallRecord;
 
 class InstallLogTest : public testing::ScratchFolder {};
 
@@ -37,7 +33,8 @@ TEST_F(InstallLogTest, RecordsStripTheBaseFolderWithoutRegardToCase) {
         std::string upper = c.base;
         for (char& ch : upper)
             ch = AsciiUpper(ch);
-        EXPECT_EQ(InstallLogRecord(upper, c.path), Record(c.stored)) << c.base << " " << c.path;
+        EXPECT_EQ(InstallLogRecord(upper, c.path), InstallRecord(c.stored))
+            << c.base << " " << c.path;
     }
     EXPECT_EQ(InstallLogRecord("/B/", "/b/"), std::string("\x01\x00", 2));
 }
@@ -51,7 +48,8 @@ TEST_F(InstallLogTest, FileHoldsTheRecordsInOrderAndNothingElse) {
     log->InstallLogAdd("/home/p/Desktop/Deckhaven.desktop");  // as FileCopy calls it
     EXPECT_TRUE(log->Close());
     EXPECT_EQ(ReadText("log/uninstall.dat"),
-              Record("deckhaven") + Record("") + Record("/home/p/Desktop/Deckhaven.desktop"));
+              InstallRecord("deckhaven") + InstallRecord("") +
+                  InstallRecord("/home/p/Desktop/Deckhaven.desktop"));
 }
 
 // A rest of 255 bytes or more cannot be given in one length byte; it is left out and counted, and
@@ -71,7 +69,7 @@ TEST_F(InstallLogTest, OverlongRestIsLeftOutAndTheChainStaysIntact) {
     EXPECT_EQ(log->SkippedCount(), 2u);
     EXPECT_TRUE(log->Close());
     const std::string bytes = ReadText("uninstall.dat");
-    EXPECT_EQ(bytes, Record("first") + Record(fits) + Record("last"));
+    EXPECT_EQ(bytes, InstallRecord("first") + InstallRecord(fits) + InstallRecord("last"));
     EXPECT_EQ(static_cast<uint8_t>(bytes[7]), 255u);  // the longest record's length byte
 }
 

@@ -1,14 +1,11 @@
 // The uninstaller's reading of its record and what it removes: only the installation and the
 // installer's own menu entries, whatever the record says.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include "tests/platform/file_fixture.h"
+#include "tests/platform/install_fixture.h"
 #include "utils/uninstall.h"
-
-extern char** environ;
 
 namespace dh {
 namespace {
@@ -210,16 +207,12 @@ TEST_F(UninstallTest, DamagedRecordRemovesWhatCameBeforeTheDamageAndKeepsTheReco
 // exit status tells whether it finished.
 class UninstallProgramTest : public UninstallTest {
   protected:
+    // The uninstaller copied into the installation and run there.
     int ProgramRun() {
         const std::string program = install_ + "deckhaven-uninstall";
         std::filesystem::copy_file(DECKHAVEN_UNINSTALLER, program);
         std::filesystem::permissions(program, std::filesystem::perms(0755));
-        pid_t child = 0;
-        char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-        if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-        int status = 0;
-        if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-        return WEXITSTATUS(status);
+        return testing::ProgramRun(program);
     }
 };
 

@@ -174,8 +174,8 @@ FirstStartOutcome FirstStart(GameSession& session) {
         const uint8_t key = LineEditKey(start.field);
         if (key == kScanEscape) break;
         if (key == kScanEnter) {
-            const std::string typed(reinterpret_cast<const char*>(PathShown(start).data()),
-                                    PathShown(start).size());
+            const TextBytes line = PathShown(start);
+            const std::string typed(reinterpret_cast<const char*>(line.data()), line.size());
             if (InstallDestinationCheck(typed) == InstallDestinationProblem::None) {
                 InstallRun(typed, session.settings.TextLanguage(),
                            [&start](uint32_t, uint32_t, const char* source) {

@@ -3,9 +3,7 @@
 #include "game/ui/install/install_run.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <set>
@@ -13,18 +11,12 @@
 #include "platform/shell.h"
 #include "tests/platform/desktop_entry_reader.h"
 #include "tests/platform/home_fixture.h"
-
-extern char** environ;
+#include "tests/platform/install_fixture.h"
 
 namespace dh {
 namespace {
 
-std::string Record(std::string_view text) {
-    std::string bytes(1, static_cast<char>(text.size() + 1));
-    bytes += text;
-    bytes += '\0';
-    return bytes;
-}
+using testing::InstallRecord;
 
 // Every path below `folder` with its kind, permissions, and for files their bytes.
 std::set<std::string> Listing(const std::filesystem::path& folder) {
@@ -43,14 +35,7 @@ std::set<std::string> Listing(const std::filesystem::path& folder) {
     return entries;
 }
 
-int ProgramRun(const std::string& program) {
-    pid_t child = 0;
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    if (posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
-    return WEXITSTATUS(status);
-}
+using testing::ProgramRun;
 
 class InstallTest : public testing::TemporaryHome {
   protected:
@@ -135,14 +120,16 @@ TEST_F(InstallTest, InstallsEverythingAndTheUninstallerLeavesTheHomeAsItWas) {
     }
 
     // The record, byte by byte: in the order of creation, inside paths relative to the folder.
-    const std::string head = Record("deckhaven") + Record("");
-    const std::string tail = Record("CARDS/") + Record("deckhaven-uninstall") +
-                             Record(kIconFileName) + Record("Duzodazev.CFG") +
-                             Record(entries[0].file) + Record(entries[1].file) +
-                             Record(entries[2].file) + Record(menu);
+    const std::string head = InstallRecord("deckhaven") + InstallRecord("");
+    const std::string tail = InstallRecord("CARDS/") + InstallRecord("deckhaven-uninstall") +
+                             InstallRecord(kIconFileName) + InstallRecord("Duzodazev.CFG") +
+                             InstallRecord(entries[0].file) + InstallRecord(entries[1].file) +
+                             InstallRecord(entries[2].file) + InstallRecord(menu);
     // The card sets come in the order the folder lists them.
-    const std::string cardsA = Record("CARDS/Deckhaven.shc") + Record("CARDS/FourColour.dat");
-    const std::string cardsB = Record("CARDS/FourColour.dat") + Record("CARDS/Deckhaven.shc");
+    const std::string cardsA =
+        InstallRecord("CARDS/Deckhaven.shc") + InstallRecord("CARDS/FourColour.dat");
+    const std::string cardsB =
+        InstallRecord("CARDS/FourColour.dat") + InstallRecord("CARDS/Deckhaven.shc");
     const std::string record = ReadText(base + "uninstall.dat");
     EXPECT_TRUE(record == head + cardsA + tail || record == head + cardsB + tail);
 
@@ -186,7 +173,8 @@ TEST_F(InstallTest, EntriesNameTheFolderTheFilesWentTo) {
     EXPECT_EQ(testing::DesktopExecSplit(keys->at("Exec")),
               std::optional(std::vector<std::string>{base + "deckhaven"}));
     // Inside paths are recorded relative to it.
-    EXPECT_EQ(ReadText(base + "uninstall.dat").substr(0, 13), Record("deckhaven") + Record(""));
+    EXPECT_EQ(ReadText(base + "uninstall.dat").substr(0, 13),
+              InstallRecord("deckhaven") + InstallRecord(""));
 }
 
 TEST_F(InstallTest, DestinationChecks) {
