@@ -127,6 +127,12 @@ uint32_t ScreenDepth() {
     return D().mode.depth;
 }
 
+Image ScreenPicture(Image picture) {
+    if (!picture || picture.Depth() != 24 || D().mode.depth != 32) return picture;
+    Image wide = ImageCopyRect(picture.View(), 0, 0, picture.Width(), picture.Height(), 32);
+    return wide ? std::move(wide) : std::move(picture);
+}
+
 uint32_t ScreenWidth() {
     return D().mode.width;
 }

@@ -372,10 +372,11 @@ void Subtract(std::vector<FrameRect>& rects, const FrameRect& cut, std::vector<F
 
 }  // namespace
 
-FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, bool all,
-                                    const DrawTarget& target, std::vector<FrameRect>& drawn) {
+FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, FrameRedraw how,
+                                    const DrawTarget& target, std::vector<FrameRect>& shown) {
     FrameDrawCount count;
-    const bool compare = !all && now.SameGrid(before);
+    const bool compare = how != FrameRedraw::All && now.SameGrid(before);
+    const bool drawAll = how != FrameRedraw::Changes || !compare;
     static thread_local SignatureIndex index;
     static thread_local std::vector<FrameRect> left, spare;
     bool indexed = false;
@@ -389,9 +390,9 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
         g.signature = sig;
         if (compare && !changed && i < before.GroupCount() && before.Group(i).signature == sig &&
             before.Group(i).rect == g.rect && SameShow(before, before.Group(i), now, g)) {
-            continue;  // the same group at the same place: the usual case of a still frame
-        }
-        if (compare && !changed) {
+            // The same group at the same place: the usual case of a still frame.
+            left.clear();
+        } else if (compare && !changed) {
             if (!indexed) {
                 index.Make(before);
                 indexed = true;
@@ -404,10 +405,11 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
                 Subtract(left, inner, spare);
             }
         }
+        shown.insert(shown.end(), left.begin(), left.end());
+        if (drawAll) left.assign(1, g.rect);
         if (left.empty()) continue;
         ++count.groups;
         for (const FrameRect& r : left) {
-            drawn.push_back(r);
             for (const FramePiece& p : g.pieces) {
                 PieceDraw(now.Record(p), r, p.sx + static_cast<uint32_t>(r.x - g.rect.x),
                           p.sy + static_cast<uint32_t>(r.y - g.rect.y), target);

@@ -129,10 +129,19 @@ struct FrameDrawCount {
     size_t pieces = 0;
 };
 
-// Draws the groups of `now` that differ from `before` (all of them when `all` is set or the grids
-// differ), and appends to `drawn` every rectangle it drew.
-FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, bool all,
-                                    const DrawTarget& target, std::vector<FrameRect>& drawn);
+// How much of a frame FrameListDrawChanges draws, and how much of that it names as new.
+enum class FrameRedraw : uint8_t {
+    Changes,         // the groups that differ from the previous frame, named as drawn
+    AllShowChanges,  // every group, but only the parts that differ are named
+    All,             // every group, every one named
+};
+
+// Draws the groups of `now` that `how` asks for (every group when the grids differ) and appends
+// to `shown` every rectangle whose pixels may differ from those `before` left on the target. With
+// AllShowChanges a group that shows the same as before is drawn over with the same pixels and not
+// named, so only what really changed needs to reach the display.
+FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, FrameRedraw how,
+                                    const DrawTarget& target, std::vector<FrameRect>& shown);
 // Draws every piece of `list` that meets `clip`, cut to it: the screen under `clip` as the frame
 // has it.
 void FrameListDrawRect(const FrameList& list, const FrameRect& clip, const DrawTarget& target);

@@ -25,6 +25,7 @@
 #include <span>
 #include <vector>
 
+#include "gfx/image.h"
 #include "gfx/window_object.h"
 #include "platform/display.h"
 #include "platform/mouse.h"
@@ -57,14 +58,23 @@ bool VideoModeSet(uint16_t width, uint16_t height, uint8_t depth);
 uint32_t ScreenDepth();
 uint32_t ScreenWidth();
 uint32_t ScreenHeight();
+// `picture` as the screen copies it fastest without changing a colour: a 24-bit picture is
+// widened to 32 bits (fourth byte 0) on a 32-bit screen, so that drawing it is a plain copy of
+// memory. Any other picture, or one that cannot be widened for want of memory, comes back as it is.
+Image ScreenPicture(Image picture);
 
 // Whether the window callbacks of the frame's events run at its end, or wait for the next update
 // that runs them: a frame shown from inside an operation that must not be re-entered (a step of
 // the automatic finish) holds them, so no click can start anything in the middle of it.
 enum class WindowCallbacks : uint8_t { Run, Held };
 void ScreenUpdate(WindowCallbacks callbacks = WindowCallbacks::Run);
+// What the next update must show after ScreenInvalidate: everything (the default, for pictures
+// that changed behind records that did not, or a screen that lost its pixels), or only the groups
+// whose records differ from the last frame's (a change the records themselves carry). Either way
+// the update draws the whole screen anew.
+enum class ScreenShow : uint8_t { Changes, Everything };
 // The next update draws everything.
-void ScreenInvalidate();
+void ScreenInvalidate(ScreenShow show = ScreenShow::Everything);
 
 // The game's window, registered by every update (a no-op once it is in).
 void ScreenMainWindowSet(WindowObject* window);

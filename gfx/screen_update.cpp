@@ -13,9 +13,12 @@
 // pixels are ever saved. Only after the surface is unlocked and one message pumped do the window
 // callbacks run.
 //
-// The unlock names every rectangle this update drew (the whole screen after a full redraw, else
-// the groups redrawn and the cursor's old and new places), and the platform shows only those: a
-// still frame shows nothing at all, and a moving pointer shows two small rectangles.
+// The unlock names every rectangle whose pixels this update may have changed (the whole screen
+// after a full redraw, else the groups redrawn and the cursor's old and new places), and the
+// platform shows only those: a still frame shows nothing at all, and a moving pointer shows two
+// small rectangles. A full redraw the game asks for with ScreenShow::Changes draws every group but
+// names only those that differ from the last frame, and the cursor's places: the rest was drawn
+// over with the pixels it already had.
 //
 // The rule everything here keeps: after every update, each screen pixel equals a full redraw of
 // the frame list onto a black screen, with the cursor drawn on top. A failed lock draws nothing,
@@ -50,7 +53,7 @@ struct Update {
     // The current and the previous frame, exchanged by every update that compiles.
     std::array<FrameList, 2> lists;
     int current = 0;
-    bool invalid = true;
+    FrameRedraw redraw = FrameRedraw::All;  // what the next update draws and names
     std::atomic<uint32_t> ticks{0};
     CursorDrawn cursor;
     ScreenStats stats;
@@ -154,7 +157,7 @@ void FrameShow() {
     // A fresh list, unless nothing it is made from has changed since the last one, which then is
     // this frame's list as it stands.
     FrameInputsCollect(s.making);
-    const bool unchanged = !s.invalid && s.making == s.made;
+    const bool unchanged = s.redraw == FrameRedraw::Changes && s.making == s.made;
     if (!unchanged) s.current ^= 1;
     FrameList& now = s.lists[s.current];
     const FrameList& before = s.lists[s.current ^ 1];
@@ -166,23 +169,30 @@ void FrameShow() {
     // Draw what differs, then the cursor.
     const std::optional<ScreenSurface> surface = platform.lock();
     if (!surface) {
-        s.invalid = true;
+        s.redraw = FrameRedraw::All;
         s.stats.lockFailed = true;
         platform.restore();
     } else {
         const DrawTarget target = TargetFor(*surface);
-        s.stats.drewAll = !unchanged && (s.invalid || !now.SameGrid(before));
+        const bool showAll = !unchanged && (s.redraw == FrameRedraw::All || !now.SameGrid(before));
+        s.stats.drewAll = showAll || (!unchanged && s.redraw == FrameRedraw::AllShowChanges);
         s.drawn.clear();
         FrameDrawCount drawn;
-        if (!unchanged) drawn = FrameListDrawChanges(now, before, s.invalid, target, s.drawn);
-        s.invalid = false;
+        if (!unchanged) drawn = FrameListDrawChanges(now, before, s.redraw, target, s.drawn);
+        s.redraw = FrameRedraw::Changes;
         s.stats.groupsDrawn = drawn.groups;
         s.stats.piecesDrawn = drawn.pieces;
-        if (s.stats.drewAll) {
-            s.cursor.valid = false;
+        const FrameRect whole{0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)};
+        if (showAll) {
             // One rectangle for the whole screen instead of every group's.
-            s.drawn.assign(1, {0, 0, static_cast<int>(mode.width), static_cast<int>(mode.height)});
+            s.drawn.assign(1, whole);
+        } else if (s.stats.drewAll && s.cursor.valid) {
+            // The redraw painted over the cursor: its old place shows the frame again.
+            const CursorDrawn& d = s.cursor;
+            const FrameRect old = FrameRectIntersect({d.x, d.y, d.w, d.h}, whole);
+            if (!old.Empty()) s.drawn.push_back(old);
         }
+        if (s.stats.drewAll) s.cursor.valid = false;
         CursorOverlay(now, target, ticks);
         s.shown.clear();
         for (const FrameRect& r : s.drawn)
@@ -196,7 +206,7 @@ void FrameShow() {
 }  // namespace
 
 void UpdateModeChanged() {
-    U().invalid = true;
+    U().redraw = FrameRedraw::All;
     U().cursor = {};
 }
 
@@ -208,8 +218,13 @@ void ScreenUpdate(WindowCallbacks callbacks) {
     if (callbacks == WindowCallbacks::Run) screen::PointerEventsDeliver();
 }
 
-void ScreenInvalidate() {
-    screen::U().invalid = true;
+void ScreenInvalidate(ScreenShow show) {
+    FrameRedraw& redraw = screen::U().redraw;
+    if (show == ScreenShow::Everything) {
+        redraw = FrameRedraw::All;
+    } else if (redraw == FrameRedraw::Changes) {
+        redraw = FrameRedraw::AllShowChanges;
+    }
 }
 
 void ScreenFrameTick(uintptr_t) {
@@ -224,7 +239,7 @@ void ScreenReset() {
     screen::Update& s = screen::U();
     s.lists[0].Start(0, 0, 0);
     s.lists[1].Start(0, 0, 0);
-    s.invalid = true;
+    s.redraw = FrameRedraw::All;
     s.ticks = 0;
     s.cursor = {};
     s.stats = {};

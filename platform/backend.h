@@ -50,6 +50,10 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
+// Whether a backend can show a depth: not at all, only by converting every shown pixel to the
+// window system's own format, or as it is.
+enum class DepthOffer : uint8_t { No, Converted, AsIs };
+
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -58,7 +62,7 @@ class Backend {
     virtual bool InputStart() = 0;
     // At most one keyboard or window event, without waiting; other events are consumed silently.
     virtual bool EventTake(BackendEvent& event) = 0;
-    virtual bool DepthOffered(uint32_t depth) = 0;
+    virtual DepthOffer DepthOffered(uint32_t depth) = 0;
     virtual bool ModeSet(uint32_t width, uint32_t height, uint32_t depth) = 0;
     // Shows the rectangles `changed` of the frame (inside it, not empty, possibly overlapping);
     // the rest of the frame equals what was shown before, so an empty list shows nothing new. The

@@ -39,9 +39,11 @@ class HeadlessBackend final : public Backend {
         headless.events.pop_front();
         return true;
     }
-    bool DepthOffered(uint32_t depth) override {
-        return std::find(headless.depths.begin(), headless.depths.end(), depth) !=
-               headless.depths.end();
+    DepthOffer DepthOffered(uint32_t depth) override {
+        // A memory screen shows every depth it offers as it is.
+        const bool offered = std::find(headless.depths.begin(), headless.depths.end(), depth) !=
+                             headless.depths.end();
+        return offered ? DepthOffer::AsIs : DepthOffer::No;
     }
     bool ModeSet(uint32_t, uint32_t, uint32_t) override { return true; }
     void Present(const FrameView& view, std::span<const ScreenRect> changed) override {

@@ -218,8 +218,13 @@ class SdlBackend final : public Backend {
         return false;
     }
 
-    bool DepthOffered(uint32_t depth) override {
-        return depth == 8 || depth == 15 || depth == 16 || depth == 24 || depth == 32;
+    DepthOffer DepthOffered(uint32_t depth) override {
+        if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)
+            return DepthOffer::No;
+        // The window's pixels, which every shown pixel ends up in (the renderer converts too).
+        const Uint32 format = window_ != nullptr ? SDL_GetWindowPixelFormat(window_) : 0;
+        return depth != 8 && format == TextureFormat(depth) ? DepthOffer::AsIs
+                                                            : DepthOffer::Converted;
     }
 
     bool ModeSet(uint32_t width, uint32_t height, uint32_t depth) override {

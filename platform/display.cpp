@@ -27,6 +27,11 @@ struct DisplayState {
 DisplayState display;
 
 // DECKHAVEN_DEPTHS: a list of depths separated by commas; unset or empty allows all.
+bool DepthsNamedByEnvironment() {
+    const char* text = std::getenv("DECKHAVEN_DEPTHS");
+    return text != nullptr && *text != '\0';
+}
+
 uint32_t DepthMaskFromEnvironment() {
     const char* text = std::getenv("DECKHAVEN_DEPTHS");
     if (text == nullptr || *text == '\0') return ~0u;
@@ -108,7 +113,13 @@ bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth) {
     if (backend == nullptr || bytes == 0 || width == 0 || height == 0 || width > 16384 ||
         height > 16384)
         return false;
-    if (!DepthAllowedByEnvironment(depth) || !backend->DepthOffered(depth)) return false;
+    if (!DepthAllowedByEnvironment(depth)) return false;
+    const DepthOffer offer = backend->DepthOffered(depth);
+    if (offer == DepthOffer::No) return false;
+    // Unless the environment names the depths, 24 bits is declined where the display could only
+    // show it converted: a display of four bytes per pixel would widen every shown pixel, while
+    // 32 bits shows the very same colours as they are (the game asks for 24 first, 32 next).
+    if (depth == 24 && offer == DepthOffer::Converted && !DepthsNamedByEnvironment()) return false;
     if (!backend->ModeSet(width, height, depth)) return false;
     display.width = width;
     display.height = height;

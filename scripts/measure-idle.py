@@ -3,8 +3,9 @@
 
     scripts/measure-idle.py PROGRAM [--runs N]
 
-Starts `PROGRAM --window --seed 1` under a private Xvfb (1024 x 768 x 24), waits for its window
-and lets the deal settle, then reads the CPU time of the process (user + system, all threads) over
+Starts `PROGRAM --window --seed 1` under a private Xvfb (1024 x 768 x 24), waits for its window,
+closes the logo with Enter and lets the deal settle, then reads the CPU time of the process
+(user + system, all threads) over
   (a) 5 s in which nothing happens, and
   (b) one drag with xdotool: the left button pressed on a card of work pile 2 at (280, 300), 25
       steps of +10,+4 and 25 back, 20 ms apart, the button released, then 0.5 s.
@@ -91,9 +92,13 @@ def run_once(program, env):
         if found.returncode != 0 or process.poll() is not None:
             print("  the window did not appear")
             return None
-        # Let the deal and the first frames settle, and park the pointer on the card.
-        xdotool(env, "mousemove", str(DRAG_START[0]), str(DRAG_START[1]))
+        # Close the logo with a key (it would otherwise close by itself after three seconds and
+        # put the pointer in the middle), let the deal settle, and park the pointer on the card.
+        time.sleep(0.5)
+        xdotool(env, "key", "Return")
         time.sleep(2.0)
+        xdotool(env, "mousemove", str(DRAG_START[0]), str(DRAG_START[1]))
+        time.sleep(1.0)
 
         before, at = cpu_now(process.pid), time.monotonic()
         time.sleep(IDLE_SECONDS)

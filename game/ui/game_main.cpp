@@ -59,6 +59,10 @@ void TitleRefresh(GameSession& session, bool always) {
 // The card set changed: its pictures decide the card size and the work-pile gap, and the two set
 // buttons show its number.
 void CardSetApplied(GameSession& session) {
+    for (Image& picture : session.cards.slots)
+        picture = ScreenPicture(std::move(picture));
+    for (Image& picture : session.cards.fullSize)
+        picture = ScreenPicture(std::move(picture));
     const Image& place = session.cards.slots[kCardSlotPlaceholder];
     if (place) session.game.card = CardSize{place.Width(), place.Height()};
     LayoutSetCardSetGap(session.game.layout, session.cards.gap);
@@ -98,7 +102,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     TickCounterAdd(AnimationCounterTick, kTickOwnerProgram, kAnimationTickPeriod,
                    reinterpret_cast<uintptr_t>(&session.animationCounter));
     Game& game = session.game;
-    session.background = ImageLoad(LookOf(game.variation).background, 0);
+    session.background = ScreenPicture(ImageLoad(LookOf(game.variation).background, 0));
     if (!session.background) return false;
     game.seed = options.seed ? *options.seed : SeedFromClock();
     // A missing or short file leaves the defaults (or the installer's options) in place.

@@ -23,7 +23,7 @@ void FinishTickHandler(uintptr_t context) {
 
 void TablePresentation::BackgroundLoad(const char* name) {
     // A picture that fails to load leaves the old one: the table stays drawable.
-    if (Image picture = ImageLoad(name, 0)) session_.background = std::move(picture);
+    if (Image picture = ImageLoad(name, 0)) session_.background = ScreenPicture(std::move(picture));
     ScreenInvalidate();
 }
 

@@ -41,6 +41,14 @@ std::string ScreenDiff(const Image& reference) {
                 if (a[x] != b[x]) return std::to_string(x / Bpp(f.depth)) + "," + std::to_string(y);
             }
         }
+        // What the window shows: a pixel drawn but never named stays stale there.
+        const uint8_t* p = f.presented.data() + static_cast<size_t>(y) * f.pitch;
+        if (std::memcmp(p, b, row) != 0) {
+            for (uint32_t x = 0; x < row; ++x) {
+                if (p[x] != b[x])
+                    return "shown " + std::to_string(x / Bpp(f.depth)) + "," + std::to_string(y);
+            }
+        }
         // The padding behind each row is never touched.
         for (uint32_t x = row; x < f.pitch; ++x) {
             if (a[x] != 0x5A) return "padding of row " + std::to_string(y);
@@ -367,6 +375,7 @@ TEST_F(ScreenTest, EveryUpdateEqualsAFullRedrawAtEveryDepth) {
                     s.flags &= static_cast<uint16_t>(~kDrawChanged);
             }
             if (frame == 30) ScreenInvalidate();
+            if (frame % 7 == 3) ScreenInvalidate(ScreenShow::Changes);
 
             ScreenUpdate();
             const Image reference = Reference(world, kW, kH, depth);
@@ -419,6 +428,46 @@ TEST_F(ScreenTest, IdleUpdatesDrawOnlyTheCursorAndRepaintOnlyWhenItMoves) {
     EXPECT_FALSE(ScreenLastStats().cursorRepainted);
     EXPECT_EQ(Fake().unlocks, 4u);
     EXPECT_EQ(Fake().pumps, 4u);
+}
+
+// Pictures are widened only where that keeps every colour: 24 bits on a 32-bit screen. Drawn
+// plain or with transparency, the widened picture gives the screen the same pixels.
+TEST_F(ScreenTest, PicturesAreWidenedForAThirtyTwoBitScreenAndDrawTheSame) {
+    struct Case {
+        uint8_t screen, picture;
+        bool widened;
+    };
+    const Case cases[] = {
+        {32, 24, true}, {32, 32 | 64, false}, {32, 16, false}, {24, 24, false}, {16, 24, false}};
+    std::mt19937 rng(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.picture));
+        test::FakeScreenStart(16, 8, c.screen);
+        Image picture = test::ImageMake(13, 5, c.picture & 63, false);
+        test::ImageFillRandom(picture, rng);
+        picture.View().SetDepth(c.picture);
+        std::memset(picture.Pixels(), 0, 2u * ((c.picture & 63) / 8));  // transparent black
+        const uint8_t* before = picture.Object();
+        const Image original = ImageDuplicate(picture.View());
+        const Image shown = ScreenPicture(std::move(picture));
+        EXPECT_EQ(shown.Depth(), c.widened ? 32 : c.picture);
+        EXPECT_EQ(shown.Object() == before, !c.widened);
+        for (const uint16_t flags : {uint16_t{0}, kDrawTransparent}) {
+            std::array<Image, 2> screens = {ImageCreate(16, 8, c.screen, 0),
+                                            ImageCreate(16, 8, c.screen, 0)};
+            const std::array<const Image*, 2> drawn = {&original, &shown};
+            for (size_t i = 0; i < 2; ++i) {
+                std::memset(screens[i].Pixels(), 0x66, screens[i].View().RowSize() * 8);
+                std::array<uint8_t, 64> list{};
+                DrawListWriter(list).Image(1, 2, 13, 5, drawn[i]->Object(), flags);
+                ASSERT_TRUE(DrawList(list, screens[i].View()));
+            }
+            EXPECT_EQ(std::memcmp(screens[0].Pixels(), screens[1].Pixels(),
+                                  screens[0].View().RowSize() * 8),
+                      0)
+                << "flags " << flags;
+        }
+    }
 }
 
 TEST_F(ScreenTest, FailedLockSkipsTheFrameAndRedrawsAllNext) {
@@ -576,15 +625,22 @@ TEST(FramePartition, CardMovedAcrossThreeOthersRedrawsOnlyWhatChanged) {
     FrameList lists[2];
     build(lists[0], 0);
     std::vector<FrameRect> rects;
-    FrameListDrawChanges(lists[0], lists[1], true, canvas.target, rects);
+    FrameListDrawChanges(lists[0], lists[1], FrameRedraw::All, canvas.target, rects);
     // What a window would show when only the rectangles drawn are copied to it.
     std::vector<uint8_t> shown(canvas.image.Pixels(), canvas.image.Pixels() + 40 * 30 * 4);
     for (int x = 2, k = 1; x <= 30; x += 2, k ^= 1) {
         build(lists[k], x);
         rects.clear();
-        const FrameDrawCount drawn =
-            FrameListDrawChanges(lists[k], lists[k ^ 1], false, canvas.target, rects);
-        EXPECT_LT(drawn.groups, lists[k].GroupCount());
+        // Every other step draws the whole frame and must still name only what changed.
+        const bool all = x % 4 == 0;
+        const FrameDrawCount drawn = FrameListDrawChanges(
+            lists[k], lists[k ^ 1], all ? FrameRedraw::AllShowChanges : FrameRedraw::Changes,
+            canvas.target, rects);
+        if (all) {
+            EXPECT_EQ(drawn.groups, lists[k].GroupCount()) << x;
+        } else {
+            EXPECT_LT(drawn.groups, lists[k].GroupCount()) << x;
+        }
         size_t area = 0;
         for (const FrameRect& r : rects) {
             area += static_cast<size_t>(r.w) * static_cast<size_t>(r.h);

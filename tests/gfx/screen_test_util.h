@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <vector>
@@ -20,6 +21,9 @@ struct FakeScreen {
     std::array<uint8_t, 768> palette{};
     bool failNextLock = false;
     std::vector<ScreenRect> shown;  // the rectangles the last unlock named
+    // What a window would show: the surface's rows, taken only from the rectangles each unlock
+    // named (padding left out). Filled with 0xA5 at the mode set, so a pixel never named shows.
+    std::vector<uint8_t> presented;
 };
 
 inline FakeScreen& Fake() {
@@ -37,6 +41,7 @@ inline const ScreenPlatform* FakePlatform() {
             f.depth = d;
             f.pitch = w * (d == 15 ? 2 : d / 8) + 12;  // rows padded: the row skip must be used
             f.pixels.assign(static_cast<size_t>(f.pitch) * h, 0x5A);
+            f.presented.assign(static_cast<size_t>(f.pitch) * h, 0xA5);
             return true;
         },
         []() -> std::optional<ScreenSurface> {
@@ -50,8 +55,22 @@ inline const ScreenPlatform* FakePlatform() {
         },
         []() { ++Fake().restores; },
         [](std::span<const ScreenRect> changed) {
-            ++Fake().unlocks;
-            Fake().shown.assign(changed.begin(), changed.end());
+            FakeScreen& f = Fake();
+            ++f.unlocks;
+            f.shown.assign(changed.begin(), changed.end());
+            const size_t bytes = f.depth == 15 ? 2 : f.depth / 8;
+            for (const ScreenRect& r : changed) {
+                const int64_t x0 = std::max<int64_t>(r.x, 0);
+                const int64_t x1 = std::min<int64_t>(int64_t{r.x} + r.w, f.width);
+                const int64_t y0 = std::max<int64_t>(r.y, 0);
+                const int64_t y1 = std::min<int64_t>(int64_t{r.y} + r.h, f.height);
+                for (int64_t y = y0; y < y1 && x0 < x1; ++y) {
+                    const size_t at =
+                        static_cast<size_t>(y) * f.pitch + static_cast<size_t>(x0) * bytes;
+                    std::memcpy(f.presented.data() + at, f.pixels.data() + at,
+                                static_cast<size_t>(x1 - x0) * bytes);
+                }
+            }
         },
         []() { ++Fake().pumps; },
         [](std::span<const uint8_t, 768> levels) {

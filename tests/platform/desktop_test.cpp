@@ -187,7 +187,18 @@ uint32_t Pack(uint32_t depth, Rgb c) {
     }
 }
 
+// DECKHAVEN_DEPTHS set for one test: naming 24 makes the window take a 24-bit screen, which it
+// shows converted to its four-byte pixels.
+class DepthsNamed {
+  public:
+    explicit DepthsNamed(const char* depths) { setenv("DECKHAVEN_DEPTHS", depths, 1); }
+    ~DepthsNamed() { unsetenv("DECKHAVEN_DEPTHS"); }
+    DepthsNamed(const DepthsNamed&) = delete;
+    DepthsNamed& operator=(const DepthsNamed&) = delete;
+};
+
 TEST_F(DesktopTest, EveryDepthShowsItsPixels) {
+    const DepthsNamed all("8,15,16,24,32");
     const Rgb colours[4] = {{200, 16, 40}, {8, 180, 96}, {24, 48, 240}, {255, 255, 255}};
     for (uint32_t depth : {24u, 32u, 16u, 15u, 8u}) {
         ASSERT_TRUE(DisplayModeSet(1024, 768, depth)) << depth;
@@ -235,6 +246,7 @@ TEST_F(DesktopTest, EveryDepthShowsItsPixels) {
 // not at all leaves a stale pixel. The 24-bit screen is converted to the window's 32-bit pixels and
 // the 8-bit screen goes through its palette, each on a path of its own.
 TEST_F(DesktopTest, SmallChangesLeaveNoStalePixel) {
+    const DepthsNamed all("8,15,16,24,32");
     for (const uint32_t depth : {32u, 24u, 8u}) {
         ASSERT_TRUE(DisplayModeSet(1024, 768, depth)) << depth;
         const uint32_t bytes = DepthBytes(depth);
@@ -307,6 +319,16 @@ TEST_F(DesktopTest, SmallChangesLeaveNoStalePixel) {
         }
         EXPECT_EQ(stale, 0u) << "depth " << depth << ", first at " << firstX << ", " << firstY;
     }
+}
+
+// The X server keeps four bytes per pixel at depth 24: a 24-bit screen would widen every pixel it
+// shows, so the window declines it and the game takes 32 bits, the same colours shown as they are.
+TEST_F(DesktopTest, TwentyFourBitsAreDeclinedForThirtyTwoUnlessNamed) {
+    EXPECT_FALSE(DisplayModeSet(1024, 768, 24));
+    EXPECT_TRUE(DisplayModeSet(1024, 768, 32));
+    EXPECT_TRUE(DisplayModeSet(1024, 768, 16));
+    const DepthsNamed named("24");
+    EXPECT_TRUE(DisplayModeSet(1024, 768, 24));
 }
 
 TEST_F(DesktopTest, LimitedDepthsFallBack) {

@@ -317,7 +317,9 @@ bool DrawFrame(TableDrawing& drawing, const Game& game, LiftZoom& zoom, const Ta
                TableFrameInput input, WindowCallbacks callbacks) {
     input.depth = ScreenDepth();
     const TableFrameResult result = drawing.Build(game, zoom, scene, input);
-    if (result.highlightChanged) ScreenInvalidate();
+    // A new framed pile redraws the whole screen; the frame's records carry the change, so only
+    // the groups that differ (the old and the new frame, the pointer) need to reach the display.
+    if (result.highlightChanged) ScreenInvalidate(ScreenShow::Changes);
     ScreenUpdate(callbacks);
     return result.complete;
 }

@@ -49,13 +49,24 @@ class DrawFrameTest : public test::TableTest {
     void ExpectScreenShowsTheList() {
         const Image full = Render();
         const test::FakeScreen& screen = test::Fake();
-        size_t differing = 0;
+        size_t differing = 0, stale = 0;
         for (uint32_t y = 0; y < 748; ++y) {
-            const uint8_t* shown =
-                screen.pixels.data() + static_cast<size_t>(y + 20) * screen.pitch;
-            if (std::memcmp(shown, full.View().Row(y), 1024 * 3) != 0) ++differing;
+            const size_t at = static_cast<size_t>(y + 20) * screen.pitch;
+            if (std::memcmp(screen.pixels.data() + at, full.View().Row(y), 1024 * 3) != 0)
+                ++differing;
+            if (std::memcmp(screen.presented.data() + at, full.View().Row(y), 1024 * 3) != 0)
+                ++stale;
         }
         EXPECT_EQ(differing, 0u) << "rows differ from a full redraw";
+        EXPECT_EQ(stale, 0u) << "rows the display was not given differ from a full redraw";
+    }
+
+    // The pixels the last update handed to the display.
+    static size_t ShownArea() {
+        size_t area = 0;
+        for (const ScreenRect& r : test::Fake().shown)
+            area += static_cast<size_t>(r.w) * static_cast<size_t>(r.h);
+        return area;
     }
 
     std::unique_ptr<WindowObject> window;
@@ -74,6 +85,9 @@ TEST_F(DrawFrameTest, AChangeOfTheFramedPileRedrawsTheWholeScreenOnce) {
     Hover(WorkPile(2), WorkLeft(game, 2), kWorkTopY);
     EXPECT_TRUE(Frame());
     EXPECT_TRUE(ScreenLastStats().drewAll);
+    // Drawn whole, but only the new frame and the lifted card reach the display.
+    EXPECT_LT(ShownArea(), 1024u * 768u / 4);
+    ExpectScreenShowsTheList();
     input.animationCounter = 77;
     input.mouseX -= 20;
     EXPECT_TRUE(Frame());
@@ -83,6 +97,7 @@ TEST_F(DrawFrameTest, AChangeOfTheFramedPileRedrawsTheWholeScreenOnce) {
     Hover(WorkPile(3), WorkLeft(game, 3), kWorkTopY);
     EXPECT_TRUE(Frame());
     EXPECT_TRUE(ScreenLastStats().drewAll);
+    EXPECT_LT(ShownArea(), 1024u * 768u / 4);
     ExpectScreenShowsTheList();
 }
 

@@ -532,12 +532,17 @@ Image Patterned(uint16_t w, uint16_t h, uint8_t depth, uint32_t seed) {
 }
 
 TEST_F(TableTest, KeptZoomedPicturesShowTheSamePixelsAsScaledCopies) {
-    // 24-bit pictures are kept once grown; 32-bit ones of the same colours stay scaled copies.
+    // 24- and 32-bit pictures are kept once grown; 32-bit ones marked as carrying alpha (unused by
+    // a plain copy, so the same colours) stay scaled copies and give the reference.
     const std::array<uint8_t, 3> hand = {51, 46, 41};
-    const auto render = [&](uint8_t depth, bool full) {
+    const auto render = [&](uint8_t depth, bool alpha, bool full) {
         for (uint8_t slot : hand) {
             cards.slots[slot] = Patterned(90, 132, depth, slot);
             cards.fullSize[slot] = Patterned(180, 264, depth, slot + 100);
+            if (alpha) {
+                cards.slots[slot].View().SetDepth(32 | 64);
+                cards.fullSize[slot].View().SetDepth(32 | 64);
+            }
         }
         cards.fullSizeUsed = full;
         std::optional<TableDrawing> fresh = TableDrawing::Create();
@@ -552,17 +557,20 @@ TEST_F(TableTest, KeptZoomedPicturesShowTheSamePixelsAsScaledCopies) {
             EXPECT_TRUE(fresh->Build(game, game.liftZoom, scene, input).complete);
         }
         const std::vector<Record> records = RecordsOf(fresh->List());
-        EXPECT_EQ(Find(records, kDrawScaled) == nullptr, depth == 24);
+        EXPECT_EQ(Find(records, kDrawScaled) != nullptr, alpha);
         Image screen = ImageCreate(1024, 748, 24, 0);
         DrawList(fresh->List(), screen.View());
         return screen;
     };
     for (bool full : {false, true}) {
         SCOPED_TRACE(full);
-        const Image kept = render(24, full);
-        const Image scaled = render(32, full);
-        const uint32_t bytes = kept.View().RowSize() * kept.Height();
-        EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + bytes, scaled.Pixels()));
+        const Image scaled = render(32, true, full);
+        const uint32_t bytes = scaled.View().RowSize() * scaled.Height();
+        for (uint8_t depth : {24, 32}) {
+            const Image kept = render(depth, false, full);
+            EXPECT_TRUE(std::equal(kept.Pixels(), kept.Pixels() + bytes, scaled.Pixels()))
+                << static_cast<int>(depth);
+        }
     }
 }
 
