@@ -78,8 +78,9 @@ struct Table {
         VideoModeSet(1024, 768, depth);
         std::mt19937 rng(7);
         for (uint32_t k = 0; k < kCardSlots; ++k) {
-            cards.slots[k] = Picture(90, 132, rng, false);
-            cards.fullSize[k] = Picture(180, 264, rng, false);
+            // The pictures as the game keeps them: widened once for a 32-bit screen.
+            cards.slots[k] = ScreenPicture(Picture(90, 132, rng, false));
+            cards.fullSize[k] = ScreenPicture(Picture(180, 264, rng, false));
         }
         cards.fullSizeUsed = true;
         ButtonPictures pictures;
@@ -88,7 +89,7 @@ struct Table {
                 p = Picture(69, 63, rng, false);
         }
         buttons = ButtonBarMake(std::move(pictures));
-        background = Picture(1024, 748, rng, false);
+        background = ScreenPicture(Picture(1024, 748, rng, false));
         pointer = Picture(16, 24, rng, true);
         scene = {&cards, &buttons, background.View(), pointer.View(), nullptr};
 

@@ -279,6 +279,9 @@ void FrameList::Insert(const uint8_t* record, int64_t x, int64_t y, int64_t w, i
     const bool first = used_ == 0;
     const FrameRect rect{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
                          static_cast<int>(y1 - y0)};
+    kept.rect = rect;
+    kept.sx = p.sx;
+    kept.sy = p.sy;
     InsertPiece(p, rect, Opaque(kept.bytes.data(), code, depth_));
     if (first && rect == FrameRect{0, 0, width_, height_}) covered_ = true;
 }
@@ -379,13 +382,17 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
     const bool drawAll = how != FrameRedraw::Changes || !compare;
     static thread_local SignatureIndex index;
     static thread_local std::vector<FrameRect> left, spare;
+    static thread_local std::vector<uint8_t> seen;  // records with a piece left in some group
+    if (drawAll) seen.assign(now.RecordCount(), 0);
     bool indexed = false;
     for (size_t i = 0; i < now.GroupCount(); ++i) {
         const FrameGroup& g = now.Group(i);
         left.assign(1, g.rect);
         bool changed = false;
-        for (const FramePiece& p : g.pieces)
+        for (const FramePiece& p : g.pieces) {
             changed = changed || p.changed;
+            if (drawAll) seen[p.record] = 1;
+        }
         const uint64_t sig = Signature(now, g);
         g.signature = sig;
         if (compare && !changed && i < before.GroupCount() && before.Group(i).signature == sig &&
@@ -406,8 +413,7 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
             }
         }
         shown.insert(shown.end(), left.begin(), left.end());
-        if (drawAll) left.assign(1, g.rect);
-        if (left.empty()) continue;
+        if (drawAll || left.empty()) continue;
         ++count.groups;
         for (const FrameRect& r : left) {
             for (const FramePiece& p : g.pieces) {
@@ -416,6 +422,14 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
                 ++count.pieces;
             }
         }
+    }
+    if (!drawAll) return count;
+    count.groups = now.GroupCount();
+    for (size_t k = 0; k < now.RecordCount(); ++k) {
+        if (seen[k] == 0) continue;  // hidden under opaque records everywhere
+        const FrameRecord& r = now.RecordAt(k);
+        PieceDraw(r, r.rect, r.sx, r.sy, target);
+        ++count.pieces;
     }
     return count;
 }

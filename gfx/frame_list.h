@@ -55,6 +55,10 @@ struct FrameRecord {
     uint8_t length = 0;                          // the record's own length byte
     uint8_t copied = 0;                          // bytes kept (the code's length)
     uint64_t hash = 0;                           // of bytes, length and copied
+    // Where the record lies on the screen, cut to it, and its source offsets there: what a full
+    // redraw draws, record after record.
+    FrameRect rect;
+    uint32_t sx = 0, sy = 0;
     bool SameAs(const FrameRecord& other) const;
 };
 
@@ -90,6 +94,9 @@ class FrameList {
     size_t GroupCount() const { return used_; }
     const FrameGroup& Group(size_t i) const { return groups_[i]; }
     const FrameRecord& Record(const FramePiece& piece) const { return records_[piece.record]; }
+    // The records in the order they were inserted.
+    size_t RecordCount() const { return recordsUsed_; }
+    const FrameRecord& RecordAt(size_t i) const { return records_[i]; }
 
   private:
     void InsertPiece(const FramePiece& piece, const FrameRect& rect, bool opaque);
@@ -139,7 +146,9 @@ enum class FrameRedraw : uint8_t {
 // Draws the groups of `now` that `how` asks for (every group when the grids differ) and appends
 // to `shown` every rectangle whose pixels may differ from those `before` left on the target. With
 // AllShowChanges a group that shows the same as before is drawn over with the same pixels and not
-// named, so only what really changed needs to reach the display.
+// named, so only what really changed needs to reach the display. A whole frame is drawn record
+// after record, each over all of its rectangle, as the list was built (a record hidden everywhere
+// is left out): a few large copies cost less than the same pixels drawn group by group.
 FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, FrameRedraw how,
                                     const DrawTarget& target, std::vector<FrameRect>& shown);
 // Draws every piece of `list` that meets `clip`, cut to it: the screen under `clip` as the frame
