@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 namespace dh {
@@ -50,6 +51,15 @@ struct ScreenRect {
     bool operator==(const ScreenRect&) const = default;
 };
 
+// Memory the screen can be drawn into in place, because the backend shows it as it is.
+struct DirectPixels {
+    uint8_t* pixels = nullptr;
+    uint32_t pitch = 0;
+    // Changes whenever the memory is replaced or its pixels are lost (a window's surface made
+    // anew), so that the screen is drawn whole again.
+    uint64_t generation = 0;
+};
+
 // Whether a backend can show a depth: not at all, only by converting every shown pixel to the
 // window system's own format, or as it is.
 enum class DepthOffer : uint8_t { No, Converted, AsIs };
@@ -68,6 +78,10 @@ class Backend {
     // the rest of the frame equals what was shown before, so an empty list shows nothing new. The
     // whole frame is always readable, for a backend that must show more (a window uncovered).
     virtual void Present(const FrameView& frame, std::span<const ScreenRect> changed) = 0;
+    // The window's own pixels when they have the mode's size and format, so that the screen can
+    // be drawn into them and shown without a copy; nothing otherwise (the display service draws
+    // into a buffer of its own and the backend converts from there).
+    virtual std::optional<DirectPixels> DirectPixelsGet() { return std::nullopt; }
     virtual bool PointerRead(PointerReading& reading) = 0;
     virtual void PointerWarp(int32_t x, int32_t y) = 0;
 };

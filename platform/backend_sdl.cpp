@@ -235,6 +235,10 @@ class SdlBackend final : public Backend {
             SDL_GetWindowSize(window_, &w, &h);
             if (w != static_cast<int>(width) || h != static_cast<int>(height))
                 SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+            mode_ = {width, height, depth};
+            // A new mode starts black, in the window's own pixels as in any buffer.
+            if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+                SDL_FillRect(surface, nullptr, 0);
             mustPresent_ = true;
             return true;
         }
@@ -257,6 +261,25 @@ class SdlBackend final : public Backend {
         if (!changed.empty())
             mustPresent_ = direct_ ? !SurfaceShow(frame, changed) : !RendererShow(frame, changed);
         Pace();
+    }
+
+    // A 1:1 window at 32 bits whose surface has the screen's format is drawn into in place: the
+    // frame is then shown without converting or copying a pixel.
+    std::optional<DirectPixels> DirectPixelsGet() override {
+        if (!direct_ || window_ == nullptr || mode_.depth != 32) return std::nullopt;
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || SDL_MUSTLOCK(surface) ||
+            surface->format->format != TextureFormat(32) ||
+            surface->w != static_cast<int>(mode_.width) ||
+            surface->h != static_cast<int>(mode_.height))
+            return std::nullopt;
+        if (surface != surface_ || surface->pixels != surfacePixels_) {
+            surface_ = surface;
+            surfacePixels_ = surface->pixels;
+            ++surfaceGeneration_;
+        }
+        return DirectPixels{static_cast<uint8_t*>(surface->pixels),
+                            static_cast<uint32_t>(surface->pitch), surfaceGeneration_};
     }
 
     bool PointerRead(PointerReading& reading) override {
@@ -293,6 +316,12 @@ class SdlBackend final : public Backend {
   private:
     static int SDLCALL Filter(void* self, SDL_Event* event) {
         switch (event->type) {
+            case SDL_WINDOWEVENT:
+                // A window of a new size gets a new surface: whatever was drawn into the old one
+                // is gone, even if the new one happens to lie at the same address.
+                if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                    ++static_cast<SdlBackend*>(self)->surfaceGeneration_;
+                return 1;
             case SDL_MOUSEBUTTONDOWN: {
                 auto* backend = static_cast<SdlBackend*>(self);
                 if (event->button.button == SDL_BUTTON_LEFT) backend->latched_ |= 0x01;
@@ -325,7 +354,10 @@ class SdlBackend final : public Backend {
         const uint32_t bytes = (frame.depth + 7) / 8;
         const auto targetBytes = static_cast<uint32_t>(surface->format->BytesPerPixel);
         rects_.clear();
+        const bool inPlace = frame.pixels == surface->pixels;  // drawn into the window's pixels
         for (const ScreenRect& r : changed) {
+            rects_.push_back({r.x, r.y, r.w, r.h});
+            if (inPlace) continue;
             const auto* source = frame.pixels + static_cast<size_t>(r.y) * frame.pitch +
                                  static_cast<size_t>(r.x) * bytes;
             auto* into = static_cast<uint8_t*>(surface->pixels) +
@@ -339,7 +371,6 @@ class SdlBackend final : public Backend {
                 SDL_ConvertPixels(r.w, r.h, TextureFormat(frame.depth), source,
                                   static_cast<int>(frame.pitch), target, into, surface->pitch);
             }
-            rects_.push_back({r.x, r.y, r.w, r.h});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         return SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
@@ -403,6 +434,13 @@ class SdlBackend final : public Backend {
     bool direct_ = false;  // a 1:1 window shown through its surface, without the renderer
     bool mustPresent_ = true;
     bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
+    struct {
+        uint32_t width = 0, height = 0, depth = 0;
+    } mode_;
+    // The window surface last handed out for drawing in place, and its generation.
+    SDL_Surface* surface_ = nullptr;
+    void* surfacePixels_ = nullptr;
+    uint64_t surfaceGeneration_ = 0;
     uint16_t latched_ = 0;
     uint64_t framePeriod_ = 1000000000ull / 60;
     uint64_t lastFrame_ = 0;

@@ -23,6 +23,11 @@ struct DisplayState {
     // A new mode or palette: the next unlock shows everything, whatever its list says.
     bool wholePending = true;
     std::vector<ScreenRect> shown;  // the list handed to the backend, kept to reuse its memory
+    // The memory the last lock handed out (the own buffer or the backend's) and its generation:
+    // when that changes, what was drawn is gone.
+    const uint8_t* handed = nullptr;
+    uint64_t handedGeneration = 0;
+    bool handedValid = false;
 };
 DisplayState display;
 
@@ -48,6 +53,22 @@ uint32_t DepthMaskFromEnvironment() {
         text = end;
     }
     return mask;
+}
+
+// Where the screen is drawn: the backend's own pixels when it offers them for this mode, else
+// the buffer of the display service.
+struct Surface {
+    ScreenSurface at;
+    uint64_t generation = 0;
+};
+std::optional<Surface> SurfaceCurrent() {
+    if (display.pixels.empty()) return std::nullopt;
+    Backend* backend = BackendActive();
+    if (backend != nullptr) {
+        if (const std::optional<DirectPixels> direct = backend->DirectPixelsGet())
+            return Surface{{direct->pixels, direct->pitch}, direct->generation};
+    }
+    return Surface{{display.pixels.data(), display.pitch}, 0};
 }
 
 // More rectangles than this are shown as the one rectangle around them all: past a few dozen, the
@@ -127,22 +148,39 @@ bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth) {
     display.pitch = width * bytes;
     display.pixels.assign(static_cast<size_t>(display.pitch) * height, 0);
     display.wholePending = true;
+    display.handedValid = false;
     MouseClipSet(0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height));
     return true;
 }
 
 std::optional<ScreenSurface> ScreenLock() {
-    if (display.pixels.empty()) return std::nullopt;
-    return ScreenSurface{display.pixels.data(), display.pitch};
+    const std::optional<Surface> surface = SurfaceCurrent();
+    if (!surface) return std::nullopt;
+    const bool replaced = display.handedValid && (surface->at.pixels != display.handed ||
+                                                  surface->generation != display.handedGeneration);
+    display.handed = surface->at.pixels;
+    display.handedGeneration = surface->generation;
+    display.handedValid = true;
+    if (replaced) {
+        // The pixels drawn so far are gone (a window made anew, or the drawing moved between the
+        // window's memory and the own buffer): the lock fails once, as a lost surface does, so
+        // that the caller draws everything, and the next unlock shows all of it.
+        display.wholePending = true;
+        return std::nullopt;
+    }
+    return surface->at;
 }
 
 std::optional<ScreenSurface> ScreenPeek() {
-    return ScreenLock();
+    const std::optional<Surface> surface = SurfaceCurrent();
+    if (!surface) return std::nullopt;
+    return surface->at;
 }
 
 void ScreenUnlock(std::span<const ScreenRect> changed) {
     Backend* backend = BackendActive();
-    if (backend == nullptr || display.pixels.empty()) return;
+    const std::optional<Surface> surface = SurfaceCurrent();
+    if (backend == nullptr || !surface) return;
     const auto width = static_cast<int64_t>(display.width);
     const auto height = static_cast<int64_t>(display.height);
     std::vector<ScreenRect>& shown = display.shown;
@@ -172,7 +210,7 @@ void ScreenUnlock(std::span<const ScreenRect> changed) {
                           static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)});
         }
     }
-    backend->Present({display.pixels.data(), display.width, display.height, display.pitch,
+    backend->Present({surface->at.pixels, display.width, display.height, surface->at.pitch,
                       display.depth, &display.palette},
                      shown);
 }

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -338,6 +339,53 @@ TEST_F(DesktopTest, LimitedDepthsFallBack) {
     EXPECT_FALSE(DisplayModeSet(1024, 768, 15));
     EXPECT_TRUE(DisplayModeSet(1024, 768, 16));
     unsetenv("DECKHAVEN_DEPTHS");
+}
+
+// At 32 bits the screen is drawn straight into the window's pixels. A window given a new size
+// gets new pixels: the next lock fails once (what was drawn is gone), and once the window has the
+// screen's size again, one more; what is drawn after that reaches the window.
+TEST_F(DesktopTest, AWindowSurfaceMadeAnewFailsOneLockAndIsDrawnWholeAgain) {
+    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
+    ASSERT_TRUE(ScreenLock());
+    ScreenUnlock();
+    const auto resizedFailsOnce = [&](int w, int h) {
+        if (Shell("xdotool windowsize " + window + " " + std::to_string(w) + " " +
+                  std::to_string(h))
+                .status != 0)
+            return false;
+        bool failed = false;
+        const bool seen = WaitFor([&] {
+            MousePoll();
+            MessagePump();
+            failed = !ScreenLock();
+            if (!failed) ScreenUnlock(std::span<const ScreenRect>());
+            return failed;
+        });
+        return seen && ScreenLock().has_value();
+    };
+    EXPECT_TRUE(resizedFailsOnce(800, 600));
+    EXPECT_TRUE(resizedFailsOnce(1024, 768));
+    const auto surface = ScreenLock();
+    ASSERT_TRUE(surface);
+    for (uint32_t y = 0; y < 768; ++y) {
+        for (uint32_t x = 0; x < 1024; ++x) {
+            const uint32_t value =
+                Pack(32, {static_cast<int>(x & 255), static_cast<int>(y & 255), 77});
+            std::memcpy(surface->pixels + static_cast<size_t>(y) * surface->pitch + 4 * x, &value,
+                        4);
+        }
+    }
+    ScreenUnlock();
+    const std::vector<uint8_t> shot = Screenshot();
+    ASSERT_EQ(shot.size(), 1024u * 768 * 3);
+    size_t wrong = 0;
+    for (uint32_t y = 0; y < 768; ++y) {
+        for (uint32_t x = 0; x < 1024; ++x) {
+            const uint8_t* p = &shot[(static_cast<size_t>(y) * 1024 + x) * 3];
+            if (p[0] != (x & 255) || p[1] != (y & 255) || p[2] != 77) ++wrong;
+        }
+    }
+    EXPECT_EQ(wrong, 0u);
 }
 
 TEST_F(DesktopTest, PointerAndKeysFromTheXServer) {
