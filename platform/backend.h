@@ -4,8 +4,11 @@
 // the real window on the desktop, or `headless`, an in-memory screen with scripted input for tests
 // and tools. The services above it (MessagePump, DisplayModeSet, ScreenLock, MousePoll) are written
 // once against this interface, so nothing above platform/ can tell which one runs. The screen the
-// graphics library draws into is always a plain memory buffer of the mode's depth, kept by the
-// display service; a backend only shows it.
+// graphics library draws into is a plain memory buffer of the mode's depth: the display service's
+// own, which a backend shows by converting what changed, or, where a backend shows memory of the
+// mode's format as it is (a window at 32 bits), that memory itself, drawn into in place. When that
+// memory is replaced, the next lock fails once, like a lost surface, and the frame after it is
+// drawn whole.
 #pragma once
 
 #include <array>

@@ -6,7 +6,12 @@
 //
 // A window shows the screen 1:1 (the window takes the mode's size), so the rectangles go straight
 // into SDL's window surface, converted to its format, and out to the X server with one shared
-// memory put each (SDL_UpdateWindowSurfaceRects). Full screen scales the mode to the display with
+// memory put each (SDL_UpdateWindowSurfaceRects). At 32 bits, the format an X server of depth 24
+// keeps, the window's surface is the screen itself (DirectPixelsGet): the game draws into it and a
+// present only puts the rectangles, without converting or copying a pixel. For the same reason a
+// window of four-byte pixels shows 24 bits only converted, and says so (DepthOffer::Converted):
+// the display service then declines 24 bits and the game takes 32, the very same colours. Full
+// screen scales the mode to the display with
 // letterbox bars through SDL's software renderer (with framebuffer acceleration off it presents
 // through X shared memory too, at eight times less CPU than an OpenGL texture): the rectangles are
 // uploaded into one streaming texture of the mode's format and the whole picture is scaled and

@@ -39,7 +39,9 @@ struct ScreenSurface {
 // Sets the display mode; sets the mouse clip rectangle to 0, 0, width, height. False when the
 // depth is not offered or the backend refuses.
 bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth);
-// The screen buffer; nothing before a mode is set.
+// The screen buffer; nothing before a mode is set, and nothing once when the memory behind it
+// was replaced since the last lock (a window made anew): what was drawn is gone, so the caller
+// draws everything at the next lock.
 std::optional<ScreenSurface> ScreenLock();
 // Shows the rectangles of the buffer drawn since the last unlock: nothing new for an empty list,
 // but the call still waits for the display's next frame in the SDL backend, so a loop that draws
