@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """CPU the deckhaven program takes at rest and during one pointer drag.
 
-    scripts/measure-idle.py PROGRAM [--runs N]
+    scripts/measure-idle.py PROGRAM [--runs N] [--cpu K]
 
 Starts `PROGRAM --window --seed 1` under a private Xvfb (1024 x 768 x 24), waits for its window,
 closes the logo with Enter and lets the deal settle, then reads the CPU time of the process
@@ -14,6 +14,9 @@ medians are printed beside the targets (idle at most 0.5% of one core, the drag 
 
 The CPU time is read twice: from /proc/PID/stat (utime + stime, in clock ticks of 10 ms on most
 kernels) and, finer, from the run time in nanoseconds each thread has in /proc/PID/task/*/schedstat.
+On a virtual machine the same program may cost twice as much in one start as in the next,
+depending on where its threads and the X server happen to run; --cpu K keeps the program on core K
+(the X server stays free), which makes the figures steady, if not those of an unpinned start.
 Only the standard library, Xvfb and xdotool are used.
 """
 
@@ -80,10 +83,11 @@ def drag_commands():
     return chain
 
 
-def run_once(program, env):
+def run_once(program, env, cpu):
     """One fresh program: (idle CPU s, idle s, drag CPU s) for both readings, or None."""
     with open(os.devnull, "wb") as null:
-        process = subprocess.Popen([program, "--window", "--seed", "1"], env=env,
+        pin = None if cpu is None else (lambda: os.sched_setaffinity(0, {cpu}))
+        process = subprocess.Popen([program, "--window", "--seed", "1"], env=env, preexec_fn=pin,
                                    cwd=os.path.dirname(program), stdout=null, stderr=null)
     try:
         found = subprocess.run(
@@ -129,6 +133,7 @@ def main():
     parser = argparse.ArgumentParser(description="CPU of deckhaven at rest and during a drag")
     parser.add_argument("program", help="the staged deckhaven executable (CARDS beside it)")
     parser.add_argument("--runs", type=int, default=5, help="fresh starts (default 5)")
+    parser.add_argument("--cpu", type=int, help="keep the program on this core")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -141,13 +146,14 @@ def main():
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     server, env["DISPLAY"] = start_xvfb("measure-idle")
-    print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs")
+    pinned = '' if args.cpu is None else f', kept on core {args.cpu}'
+    print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs{pinned}")
     print("             idle, % of one core       drag, ms CPU")
     print("             /proc stat  schedstat     /proc stat  schedstat")
     results = []
     try:
         for i in range(args.runs):
-            result = run_once(program, env)
+            result = run_once(program, env, args.cpu)
             if result is None:
                 continue
             idle, idle_wall, drag = result
