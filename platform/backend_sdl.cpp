@@ -10,14 +10,14 @@
 // keeps, the window's surface is the screen itself (DirectPixelsGet): the game draws into it and a
 // present only puts the rectangles, without converting or copying a pixel. For the same reason a
 // window of four-byte pixels shows 24 bits only converted, and says so (DepthOffer::Converted):
-// the display service then declines 24 bits and the game takes 32, the very same colours. Full
-// screen scales the mode to the display with
-// letterbox bars through SDL's software renderer (with framebuffer acceleration off it presents
-// through X shared memory too, at eight times less CPU than an OpenGL texture): the rectangles are
-// uploaded into one streaming texture of the mode's format and the whole picture is scaled and
-// presented, but only on frames that changed something. DECKHAVEN_PRESENT=renderer makes a window
-// use the renderer as well, to compare the two or to step around a window system whose surface
-// misbehaves.
+// the display service then declines 24 bits and the game takes 32, the very same colours.
+//
+// Full screen scales the mode to the display with letterbox bars through SDL's software renderer
+// (with framebuffer acceleration off it presents through X shared memory too, at eight times less
+// CPU than an OpenGL texture): the rectangles are uploaded into one streaming texture of the
+// mode's format and the whole picture is scaled and presented, but only on frames that changed
+// something. DECKHAVEN_PRESENT=renderer makes a window use the renderer as well, to compare the
+// two or to step around a window system whose surface misbehaves.
 //
 // Mouse motion and button events are filtered out of the event queue (the pointer is read as a
 // state once per frame), so the pump only ever meets key and window events. A button pressed and

@@ -31,15 +31,11 @@ struct DisplayState {
 };
 DisplayState display;
 
-// DECKHAVEN_DEPTHS: a list of depths separated by commas; unset or empty allows all.
-bool DepthsNamedByEnvironment() {
+// DECKHAVEN_DEPTHS: a list of depths separated by commas; unset or empty names none and allows
+// all (bit d for depth d, bit 0 for 32).
+std::optional<uint32_t> DepthMaskFromEnvironment() {
     const char* text = std::getenv("DECKHAVEN_DEPTHS");
-    return text != nullptr && *text != '\0';
-}
-
-uint32_t DepthMaskFromEnvironment() {
-    const char* text = std::getenv("DECKHAVEN_DEPTHS");
-    if (text == nullptr || *text == '\0') return ~0u;
+    if (text == nullptr || *text == '\0') return std::nullopt;
     uint32_t mask = 0;
     while (*text != '\0') {
         char* end = nullptr;
@@ -95,7 +91,7 @@ uint32_t DepthBytes(uint32_t depth) {
 
 bool DepthAllowedByEnvironment(uint32_t depth) {
     // Read at every mode change (a rare event), so a test can change it between modes.
-    const uint32_t mask = DepthMaskFromEnvironment();
+    const uint32_t mask = DepthMaskFromEnvironment().value_or(~0u);
     return (mask & (depth == 32 ? 1u : (depth < 32 ? 1u << depth : 0u))) != 0;
 }
 
@@ -140,7 +136,7 @@ bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth) {
     // Unless the environment names the depths, 24 bits is declined where the display could only
     // show it converted: a display of four bytes per pixel would widen every shown pixel, while
     // 32 bits shows the very same colours as they are (the game asks for 24 first, 32 next).
-    if (depth == 24 && offer == DepthOffer::Converted && !DepthsNamedByEnvironment()) return false;
+    if (depth == 24 && offer == DepthOffer::Converted && !DepthMaskFromEnvironment()) return false;
     if (!backend->ModeSet(width, height, depth)) return false;
     display.width = width;
     display.height = height;
