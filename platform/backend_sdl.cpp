@@ -4,20 +4,23 @@
 // every present is paced to one display refresh whether it shows anything or not, so the game's
 // loop never spins a core and an idle game costs next to nothing.
 //
-// A window shows the screen 1:1 (the window takes the mode's size), so the rectangles go straight
-// into SDL's window surface, converted to its format, and out to the X server with one shared
-// memory put each (SDL_UpdateWindowSurfaceRects). At 32 bits, the format an X server of depth 24
-// keeps, the window's surface is the screen itself (DirectPixelsGet): the game draws into it and a
-// present only puts the rectangles, without converting or copying a pixel. For the same reason a
-// window of four-byte pixels shows 24 bits only converted, and says so (DepthOffer::Converted):
-// the display service then declines 24 bits and the game takes 32, the very same colours.
+// A window shows the screen 1:1 (the window takes the mode's size). On X it is shown from memory
+// shared with the X server (X11SharedPixels): each rectangle is one put, sent without waiting for
+// the server. At 32 bits, the format an X server of depth 24 keeps, that memory is the screen
+// itself (DirectPixelsGet): the game draws into it and a present only sends the rectangles,
+// without converting or copying a pixel; other depths are converted into it first. For the same
+// reason a window of four-byte pixels shows 24 bits only converted, and says so
+// (DepthOffer::Converted): the display service then declines 24 bits and the game takes 32, the
+// very same colours. Where memory cannot be shared (another window system, a remote display) SDL's
+// window surface takes its place, the same way but with SDL's round trip after every present.
 //
 // Full screen scales the mode to the display with letterbox bars through SDL's software renderer
 // (with framebuffer acceleration off it presents through X shared memory too, at eight times less
 // CPU than an OpenGL texture): the rectangles are uploaded into one streaming texture of the
 // mode's format and the whole picture is scaled and presented, but only on frames that changed
-// something. DECKHAVEN_PRESENT=renderer makes a window use the renderer as well, to compare the
-// two or to step around a window system whose surface misbehaves.
+// something. DECKHAVEN_PRESENT=renderer makes a window use the renderer as well, and
+// DECKHAVEN_PRESENT=surface SDL's window surface, to compare them or to step around a window
+// system that misbehaves.
 //
 // Mouse motion and button events are filtered out of the event queue (the pointer is read as a
 // state once per frame), so the pump only ever meets key and window events. A button pressed and
@@ -32,6 +35,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/x11_shared_pixels.h"
 
 namespace dh {
 
@@ -136,6 +140,7 @@ Uint32 TextureFormat(uint32_t depth) {
 class SdlBackend final : public Backend {
   public:
     ~SdlBackend() override {
+        shared_.reset();  // while the X connection is still open
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -147,8 +152,11 @@ class SdlBackend final : public Backend {
 
     bool WindowCreate(const WindowOptions& options) override {
         const char* present = std::getenv("DECKHAVEN_PRESENT");
-        direct_ =
-            options.windowed && !(present != nullptr && std::strcmp(present, "renderer") == 0);
+        const auto presentIs = [present](const char* way) {
+            return present != nullptr && std::strcmp(present, way) == 0;
+        };
+        direct_ = options.windowed && !presentIs("renderer");
+        sharing_ = direct_ && !presentIs("surface");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -166,6 +174,8 @@ class SdlBackend final : public Backend {
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StopTextInput();
         SDL_SetEventFilter(&SdlBackend::Filter, this);
+        // The X server's events reach the filter too, for the completions of shared-memory puts.
+        if (sharing_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_RaiseWindow(window_);
         SDL_DisplayMode mode{};
         const int display = SDL_GetWindowDisplayIndex(window_);
@@ -241,9 +251,20 @@ class SdlBackend final : public Backend {
             if (w != static_cast<int>(width) || h != static_cast<int>(height))
                 SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
             mode_ = {width, height, depth};
+            if (sharing_ &&
+                (shared_ == nullptr || shared_->Width() != width || shared_->Height() != height)) {
+                shared_.reset();
+                shared_ = X11SharedPixels::Create(window_, width, height);
+                ++surfaceGeneration_;
+            }
             // A new mode starts black, in the window's own pixels as in any buffer.
-            if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+            if (shared_ != nullptr) {
+                shared_->PutsFinish();
+                std::memset(shared_->Pixels(), 0,
+                            static_cast<size_t>(shared_->Pitch()) * shared_->Height());
+            } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
                 SDL_FillRect(surface, nullptr, 0);
+            }
             mustPresent_ = true;
             return true;
         }
@@ -272,6 +293,10 @@ class SdlBackend final : public Backend {
     // frame is then shown without converting or copying a pixel.
     std::optional<DirectPixels> DirectPixelsGet() override {
         if (!direct_ || window_ == nullptr || mode_.depth != 32) return std::nullopt;
+        if (shared_ != nullptr) {
+            shared_->PutsFinish();  // the server has read what it was sent
+            return DirectPixels{shared_->Pixels(), shared_->Pitch(), surfaceGeneration_};
+        }
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr || SDL_MUSTLOCK(surface) ||
             surface->format->format != TextureFormat(32) ||
@@ -324,9 +349,16 @@ class SdlBackend final : public Backend {
             case SDL_WINDOWEVENT:
                 // A window of a new size gets a new surface: whatever was drawn into the old one
                 // is gone, even if the new one happens to lie at the same address.
-                if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                // Shared pixels stay as they are; the window shows them whole once it is exposed.
+                if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                    static_cast<SdlBackend*>(self)->shared_ == nullptr)
                     ++static_cast<SdlBackend*>(self)->surfaceGeneration_;
                 return 1;
+            case SDL_SYSWMEVENT: {
+                auto* backend = static_cast<SdlBackend*>(self);
+                if (backend->shared_ != nullptr) backend->shared_->CompletionTake(*event);
+                return 0;
+            }
             case SDL_MOUSEBUTTONDOWN: {
                 auto* backend = static_cast<SdlBackend*>(self);
                 if (event->button.button == SDL_BUTTON_LEFT) backend->latched_ |= 0x01;
@@ -347,39 +379,55 @@ class SdlBackend final : public Backend {
         }
     }
 
-    // The rectangles into the window surface, converted to its format, and out to the window.
-    // False when the surface cannot be had (the next present then tries the whole frame again).
+    // The rectangles into the window's pixels, converted to their format where the screen was not
+    // drawn into them, and out to the window. False when the pixels cannot be had (the next
+    // present then tries the whole frame again).
     bool SurfaceShow(const FrameView& frame, std::span<const ScreenRect> changed) {
+        if (shared_ != nullptr) {
+            if (shared_->Width() < frame.width || shared_->Height() < frame.height) return false;
+            if (frame.pixels != shared_->Pixels()) {
+                shared_->PutsFinish();
+                Convert(frame, changed, shared_->Pixels(), shared_->Pitch(), TextureFormat(32), 4);
+            }
+            return shared_->Put(changed);
+        }
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr || surface->w < static_cast<int>(frame.width) ||
             surface->h < static_cast<int>(frame.height))
             return false;
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
-        const Uint32 target = surface->format->format;
-        const uint32_t bytes = (frame.depth + 7) / 8;
-        const auto targetBytes = static_cast<uint32_t>(surface->format->BytesPerPixel);
+        if (frame.pixels != surface->pixels) {  // not drawn into the window's pixels
+            Convert(frame, changed, static_cast<uint8_t*>(surface->pixels),
+                    static_cast<uint32_t>(surface->pitch), surface->format->format,
+                    surface->format->BytesPerPixel);
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
         rects_.clear();
-        const bool inPlace = frame.pixels == surface->pixels;  // drawn into the window's pixels
-        for (const ScreenRect& r : changed) {
+        for (const ScreenRect& r : changed)
             rects_.push_back({r.x, r.y, r.w, r.h});
-            if (inPlace) continue;
+        return SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
+                                            static_cast<int>(rects_.size())) == 0;
+    }
+
+    // The rectangles of the frame into pixels of another format.
+    void Convert(const FrameView& frame, std::span<const ScreenRect> changed, uint8_t* target,
+                 uint32_t targetPitch, Uint32 targetFormat, uint32_t targetBytes) {
+        const uint32_t bytes = (frame.depth + 7) / 8;
+        for (const ScreenRect& r : changed) {
             const auto* source = frame.pixels + static_cast<size_t>(r.y) * frame.pitch +
                                  static_cast<size_t>(r.x) * bytes;
-            auto* into = static_cast<uint8_t*>(surface->pixels) +
-                         static_cast<size_t>(r.y) * static_cast<size_t>(surface->pitch) +
+            auto* into = target + static_cast<size_t>(r.y) * targetPitch +
                          static_cast<size_t>(r.x) * targetBytes;
             if (frame.depth == 8) {
                 Expand(frame, r);
                 SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, expanded_.data(), r.w * 4,
-                                  target, into, surface->pitch);
+                                  targetFormat, into, static_cast<int>(targetPitch));
             } else {
                 SDL_ConvertPixels(r.w, r.h, TextureFormat(frame.depth), source,
-                                  static_cast<int>(frame.pitch), target, into, surface->pitch);
+                                  static_cast<int>(frame.pitch), targetFormat, into,
+                                  static_cast<int>(targetPitch));
             }
         }
-        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        return SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
-                                            static_cast<int>(rects_.size())) == 0;
     }
 
     // The rectangles into the texture, then the whole picture scaled to the window.
@@ -436,7 +484,9 @@ class SdlBackend final : public Backend {
     SDL_Texture* texture_ = nullptr;
     std::vector<uint8_t> expanded_;
     std::vector<SDL_Rect> rects_;
-    bool direct_ = false;  // a 1:1 window shown through its surface, without the renderer
+    bool direct_ = false;   // a 1:1 window shown through its own pixels, without the renderer
+    bool sharing_ = false;  // ... and those pixels shared with the X server where it can
+    std::unique_ptr<X11SharedPixels> shared_;
     bool mustPresent_ = true;
     bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
     struct {

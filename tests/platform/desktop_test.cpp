@@ -14,19 +14,22 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include <SDL.h>
+
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/x11_shared_pixels.h"
 
 extern char** environ;
 
@@ -135,21 +138,34 @@ class DesktopTest : public ::testing::Test {
         setenv("DISPLAY", server->Display().c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("DECKHAVEN_DEPTHS");
+        unsetenv("DECKHAVEN_PRESENT");
     }
     static void TearDownTestSuite() { server.reset(); }
     void SetUp() override {
         if (!startFailure.empty()) GTEST_FAIL() << startFailure;
+        WindowStart(nullptr);
+    }
+    void TearDown() override {
+        PlatformBackendStop();
+        KeyStateReset();
+        MouseStateReset();
+        unsetenv("DECKHAVEN_PRESENT");
+    }
+
+    // A fresh backend and window, shown the way DECKHAVEN_PRESENT names (null: the usual way).
+    void WindowStart(const char* presentWay) {
+        PlatformBackendStop();
+        if (presentWay != nullptr) {
+            setenv("DECKHAVEN_PRESENT", presentWay, 1);
+        } else {
+            unsetenv("DECKHAVEN_PRESENT");
+        }
         PlatformBackendStart(BackendKind::Sdl);
         KeyStateReset();
         MouseStateReset();
         ASSERT_TRUE(MainWindowCreate({.windowed = true}));
         window = WindowId();
         ASSERT_FALSE(window.empty());
-    }
-    void TearDown() override {
-        PlatformBackendStop();
-        KeyStateReset();
-        MouseStateReset();
     }
 
     static std::string WindowId() {
@@ -248,7 +264,14 @@ TEST_F(DesktopTest, EveryDepthShowsItsPixels) {
 // the 8-bit screen goes through its palette, each on a path of its own.
 TEST_F(DesktopTest, SmallChangesLeaveNoStalePixel) {
     const DepthsNamed all("8,15,16,24,32");
-    for (const uint32_t depth : {32u, 24u, 8u}) {
+    // Memory shared with the X server (the usual way), and SDL's window surface.
+    const std::pair<const char*, uint32_t> cases[] = {
+        {nullptr, 32}, {nullptr, 24}, {nullptr, 8}, {"surface", 32}, {"surface", 24}};
+    for (const auto& one : cases) {
+        const char* way = one.first;
+        const uint32_t depth = one.second;
+        SCOPED_TRACE(way == nullptr ? "shared" : way);
+        ASSERT_NO_FATAL_FAILURE(WindowStart(way));
         ASSERT_TRUE(DisplayModeSet(1024, 768, depth)) << depth;
         const uint32_t bytes = DepthBytes(depth);
         std::array<uint8_t, 768> levels{};
@@ -341,10 +364,68 @@ TEST_F(DesktopTest, LimitedDepthsFallBack) {
     unsetenv("DECKHAVEN_DEPTHS");
 }
 
-// At 32 bits the screen is drawn straight into the window's pixels. A window given a new size
-// gets new pixels: the next lock fails once (what was drawn is gone), and once the window has the
-// screen's size again, one more; what is drawn after that reaches the window.
+// The screen as a pattern of its coordinates, in 32-bit pixels, and the number of screenshot
+// pixels that differ from it.
+void CoordinatesDraw(const ScreenSurface& surface) {
+    for (uint32_t y = 0; y < 768; ++y) {
+        for (uint32_t x = 0; x < 1024; ++x) {
+            const uint32_t value =
+                Pack(32, {static_cast<int>(x & 255), static_cast<int>(y & 255), 77});
+            std::memcpy(surface.pixels + static_cast<size_t>(y) * surface.pitch + 4 * x, &value, 4);
+        }
+    }
+}
+size_t CoordinatesMissed(const std::vector<uint8_t>& shot) {
+    if (shot.size() != 1024u * 768 * 3) return shot.size() + 1;
+    size_t wrong = 0;
+    for (uint32_t y = 0; y < 768; ++y) {
+        for (uint32_t x = 0; x < 1024; ++x) {
+            const uint8_t* p = &shot[(static_cast<size_t>(y) * 1024 + x) * 3];
+            if (p[0] != (x & 255) || p[1] != (y & 255) || p[2] != 77) ++wrong;
+        }
+    }
+    return wrong;
+}
+
+// At 32 bits the screen is drawn straight into memory shared with the X server. A window made
+// smaller and then larger again loses what it showed, but not that memory: no lock fails, and once
+// the window is uncovered again it shows the whole screen as it was drawn, without a new drawing.
+TEST_F(DesktopTest, SharedPixelsOutliveAResizeAndAreShownWholeAgain) {
+    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
+    const auto surface = ScreenLock();
+    ASSERT_TRUE(surface);
+    CoordinatesDraw(*surface);
+    ScreenUnlock();
+    int failedLocks = 0;
+    const auto resized = [&](int w, int h) {
+        if (Shell("xdotool windowsize " + window + " " + std::to_string(w) + " " +
+                  std::to_string(h))
+                .status != 0)
+            return false;
+        // Frames that change nothing, for half a second: the window's events come in between.
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+        while (std::chrono::steady_clock::now() < until) {
+            MousePoll();
+            MessagePump();
+            if (!ScreenLock()) {
+                ++failedLocks;
+                continue;
+            }
+            ScreenUnlock(std::span<const ScreenRect>());
+        }
+        return true;
+    };
+    ASSERT_TRUE(resized(800, 600));
+    ASSERT_TRUE(resized(1024, 768));
+    EXPECT_EQ(failedLocks, 0);
+    EXPECT_EQ(CoordinatesMissed(Screenshot()), 0u);
+}
+
+// SDL's window surface instead: a window given a new size gets new pixels, so the next lock fails
+// once (what was drawn is gone), and once the window has the screen's size again, one more; what is
+// drawn after that reaches the window.
 TEST_F(DesktopTest, AWindowSurfaceMadeAnewFailsOneLockAndIsDrawnWholeAgain) {
+    ASSERT_NO_FATAL_FAILURE(WindowStart("surface"));
     ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
     ASSERT_TRUE(ScreenLock());
     ScreenUnlock();
@@ -367,25 +448,92 @@ TEST_F(DesktopTest, AWindowSurfaceMadeAnewFailsOneLockAndIsDrawnWholeAgain) {
     EXPECT_TRUE(resizedFailsOnce(1024, 768));
     const auto surface = ScreenLock();
     ASSERT_TRUE(surface);
-    for (uint32_t y = 0; y < 768; ++y) {
-        for (uint32_t x = 0; x < 1024; ++x) {
-            const uint32_t value =
-                Pack(32, {static_cast<int>(x & 255), static_cast<int>(y & 255), 77});
-            std::memcpy(surface->pixels + static_cast<size_t>(y) * surface->pitch + 4 * x, &value,
-                        4);
-        }
-    }
+    CoordinatesDraw(*surface);
     ScreenUnlock();
+    EXPECT_EQ(CoordinatesMissed(Screenshot()), 0u);
+}
+
+// The shared pixels on their own, on a plain SDL window: what is put reaches the window, and the
+// completion the event pump brings in tells that the server is done with the memory, so drawing
+// again needs no round trip; drawing at once after a put has to wait for one.
+class SharedPixelsTest : public DesktopTest {
+  protected:
+    void SetUp() override {
+        if (!startFailure.empty()) GTEST_FAIL() << startFailure;
+        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+        sdlWindow = SDL_CreateWindow("Deckhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     1024, 768, SDL_WINDOW_SHOWN);
+        ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
+        ASSERT_FALSE(WindowId().empty());
+    }
+    void TearDown() override {
+        pixels.reset();
+        if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
+        SDL_Quit();
+    }
+    // SDL's events pumped, each window-system event handed to the pixels.
+    void CompletionsTake() {
+        SDL_PumpEvents();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) > 0)
+            pixels->CompletionTake(event);
+    }
+    ScreenSurface Surface() const { return {pixels->Pixels(), pixels->Pitch()}; }
+
+    SDL_Window* sdlWindow = nullptr;
+    std::unique_ptr<X11SharedPixels> pixels;
+};
+
+TEST_F(SharedPixelsTest, PutsReachTheWindowAndCompletionsSpareTheRoundTrip) {
+    pixels = X11SharedPixels::Create(sdlWindow, 1024, 768);
+    ASSERT_NE(pixels, nullptr);
+    EXPECT_EQ(pixels->Width(), 1024u);
+    EXPECT_EQ(pixels->Height(), 768u);
+    EXPECT_FALSE(pixels->Busy());
+    std::memset(pixels->Pixels(), 0, static_cast<size_t>(pixels->Pitch()) * 768);
+    const ScreenRect whole{0, 0, 1024, 768};
+    ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&whole, 1)));
+    EXPECT_TRUE(pixels->Busy());
+    EXPECT_TRUE(WaitFor([&] {
+        CompletionsTake();
+        return !pixels->Busy();
+    }));
+    pixels->PutsFinish();
+    EXPECT_EQ(pixels->Waits(), 0u);
+
+    // The pattern, put as two halves and drawn over at once: this time the round trip is needed.
+    CoordinatesDraw(Surface());
+    const ScreenRect halves[] = {{0, 0, 1024, 400}, {0, 400, 1024, 368}};
+    ASSERT_TRUE(pixels->Put(halves));
+    pixels->PutsFinish();
+    EXPECT_EQ(pixels->Waits(), 1u);
+    EXPECT_FALSE(pixels->Busy());
+    // Its completion, coming in afterwards, changes nothing.
+    const ScreenRect corner{0, 0, 8, 8};
+    WaitFor(
+        [&] {
+            CompletionsTake();
+            return false;
+        },
+        200);
+    EXPECT_FALSE(pixels->Busy());
+    EXPECT_EQ(CoordinatesMissed(Screenshot()), 0u);
+
+    // A put of one small rectangle shows just that.
+    std::memset(pixels->Pixels(), 0xFF, 4);
+    ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&corner, 1)));
+    EXPECT_TRUE(WaitFor([&] {
+        CompletionsTake();
+        return !pixels->Busy();
+    }));
     const std::vector<uint8_t> shot = Screenshot();
     ASSERT_EQ(shot.size(), 1024u * 768 * 3);
-    size_t wrong = 0;
-    for (uint32_t y = 0; y < 768; ++y) {
-        for (uint32_t x = 0; x < 1024; ++x) {
-            const uint8_t* p = &shot[(static_cast<size_t>(y) * 1024 + x) * 3];
-            if (p[0] != (x & 255) || p[1] != (y & 255) || p[2] != 77) ++wrong;
-        }
-    }
-    EXPECT_EQ(wrong, 0u);
+    EXPECT_EQ(shot[0], 255);
+    EXPECT_EQ(shot[1], 255);
+    EXPECT_EQ(shot[2], 255);
+    EXPECT_EQ(CoordinatesMissed(shot), 1u);
+    EXPECT_EQ(pixels->Waits(), 1u);
 }
 
 TEST_F(DesktopTest, PointerAndKeysFromTheXServer) {

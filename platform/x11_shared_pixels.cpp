@@ -1,0 +1,161 @@
+#include "platform/x11_shared_pixels.h"
+
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <algorithm>
+
+namespace dh {
+
+namespace {
+
+// Xlib reports a refused attach only to a process-wide error handler, which takes no context. The
+// handler is installed around the one synchronous attach on this thread and only sets this flag.
+bool attachRefused = false;
+
+int AttachRefusedNote(Display*, XErrorEvent*) {
+    attachRefused = true;
+    return 0;
+}
+
+}  // namespace
+
+struct X11SharedPixels::State {
+    Display* display = nullptr;
+    Window window = 0;
+    GC gc = nullptr;
+    XImage* image = nullptr;
+    XShmSegmentInfo segment{};
+    bool attached = false;
+    int completionType = 0;
+    unsigned long lastPut = 0;   // request number of the last put asking for a completion
+    unsigned long finished = 0;  // the last such put known to be read
+    uint64_t waits = 0;
+
+    ~State() {
+        if (attached) {
+            XShmDetach(display, &segment);
+            XSync(display, False);  // detached by the server before the memory goes
+        }
+        if (image != nullptr) {
+            image->data = nullptr;  // the shared memory is not Xlib's to free
+            XDestroyImage(image);
+        }
+        if (segment.shmaddr != nullptr) shmdt(segment.shmaddr);
+        if (gc != nullptr) XFreeGC(display, gc);
+    }
+};
+
+X11SharedPixels::X11SharedPixels(std::unique_ptr<State> state) : s_(std::move(state)) {}
+X11SharedPixels::~X11SharedPixels() = default;
+
+std::unique_ptr<X11SharedPixels> X11SharedPixels::Create(SDL_Window* window, uint32_t width,
+                                                         uint32_t height) {
+    if (window == nullptr || width == 0 || height == 0 || width > 16384 || height > 16384)
+        return nullptr;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return nullptr;
+    auto s = std::make_unique<State>();
+    s->display = info.info.x11.display;
+    s->window = info.info.x11.window;
+    if (s->display == nullptr || XShmQueryExtension(s->display) != True) return nullptr;
+    XWindowAttributes attributes{};
+    if (XGetWindowAttributes(s->display, s->window, &attributes) == 0) return nullptr;
+    const Visual* visual = attributes.visual;
+    if (attributes.depth != 24 || visual == nullptr || visual->red_mask != 0xFF0000 ||
+        visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+        return nullptr;
+    s->image = XShmCreateImage(s->display, attributes.visual, 24, ZPixmap, nullptr, &s->segment,
+                               width, height);
+    if (s->image == nullptr) return nullptr;
+    if (s->image->bits_per_pixel != 32 || s->image->byte_order != LSBFirst) return nullptr;
+    const size_t bytes = static_cast<size_t>(s->image->bytes_per_line) * height;
+    s->segment.shmid = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (s->segment.shmid < 0) return nullptr;
+    void* memory = shmat(s->segment.shmid, nullptr, 0);
+    if (memory == reinterpret_cast<void*>(-1)) {
+        shmctl(s->segment.shmid, IPC_RMID, nullptr);
+        return nullptr;
+    }
+    s->segment.shmaddr = s->image->data = static_cast<char*>(memory);
+    s->segment.readOnly = False;
+
+    XSync(s->display, False);
+    attachRefused = false;
+    const auto previous = XSetErrorHandler(&AttachRefusedNote);
+    const Status sent = XShmAttach(s->display, &s->segment);
+    XSync(s->display, False);
+    XSetErrorHandler(previous);
+    // The segment goes away with the last detach, even if this process ends abruptly.
+    shmctl(s->segment.shmid, IPC_RMID, nullptr);
+    if (sent == 0 || attachRefused) return nullptr;
+    s->attached = true;
+
+    s->gc = XCreateGC(s->display, s->window, 0, nullptr);
+    if (s->gc == nullptr) return nullptr;
+    s->completionType = XShmGetEventBase(s->display) + ShmCompletion;
+    return std::unique_ptr<X11SharedPixels>(new X11SharedPixels(std::move(s)));
+}
+
+uint8_t* X11SharedPixels::Pixels() const {
+    return reinterpret_cast<uint8_t*>(s_->image->data);
+}
+uint32_t X11SharedPixels::Pitch() const {
+    return static_cast<uint32_t>(s_->image->bytes_per_line);
+}
+uint32_t X11SharedPixels::Width() const {
+    return static_cast<uint32_t>(s_->image->width);
+}
+uint32_t X11SharedPixels::Height() const {
+    return static_cast<uint32_t>(s_->image->height);
+}
+
+bool X11SharedPixels::Put(std::span<const ScreenRect> rects) {
+    if (rects.empty()) return true;
+    for (size_t i = 0; i < rects.size(); ++i) {
+        const ScreenRect& r = rects[i];
+        // Requests are carried out in order: the completion of the last put covers all of them.
+        const bool last = i + 1 == rects.size();
+        if (last) s_->lastPut = NextRequest(s_->display);
+        XShmPutImage(s_->display, s_->window, s_->gc, s_->image, r.x, r.y, r.x, r.y,
+                     static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), last ? True : False);
+    }
+    return XFlush(s_->display) != 0;
+}
+
+bool X11SharedPixels::CompletionTake(const SDL_Event& event) {
+    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+        event.syswm.msg->subsystem != SDL_SYSWM_X11)
+        return false;
+    const XEvent& x = event.syswm.msg->msg.x11.event;
+    if (x.type != s_->completionType) return false;
+    const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(x);
+    if (completion.drawable != s_->window || completion.shmseg != s_->segment.shmseg) return false;
+    s_->finished = std::max(s_->finished, completion.serial);
+    return true;
+}
+
+bool X11SharedPixels::Busy() const {
+    return s_->lastPut > s_->finished;
+}
+
+void X11SharedPixels::PutsFinish() {
+    if (!Busy()) return;
+    // Every request sent before the round trip has been carried out when it returns.
+    XSync(s_->display, False);
+    s_->finished = s_->lastPut;
+    ++s_->waits;
+}
+
+uint64_t X11SharedPixels::Waits() const {
+    return s_->waits;
+}
+
+}  // namespace dh
