@@ -174,8 +174,6 @@ class SdlBackend final : public Backend {
         SDL_ShowCursor(SDL_DISABLE);
         SDL_StopTextInput();
         SDL_SetEventFilter(&SdlBackend::Filter, this);
-        // The X server's events reach the filter too, for the completions of shared-memory puts.
-        if (sharing_) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         SDL_RaiseWindow(window_);
         SDL_DisplayMode mode{};
         const int display = SDL_GetWindowDisplayIndex(window_);
@@ -354,11 +352,6 @@ class SdlBackend final : public Backend {
                     static_cast<SdlBackend*>(self)->shared_ == nullptr)
                     ++static_cast<SdlBackend*>(self)->surfaceGeneration_;
                 return 1;
-            case SDL_SYSWMEVENT: {
-                auto* backend = static_cast<SdlBackend*>(self);
-                if (backend->shared_ != nullptr) backend->shared_->CompletionTake(*event);
-                return 0;
-            }
             case SDL_MOUSEBUTTONDOWN: {
                 auto* backend = static_cast<SdlBackend*>(self);
                 if (event->button.button == SDL_BUTTON_LEFT) backend->latched_ |= 0x01;

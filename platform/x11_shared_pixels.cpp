@@ -8,8 +8,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
-
 namespace dh {
 
 namespace {
@@ -32,9 +30,7 @@ struct X11SharedPixels::State {
     XImage* image = nullptr;
     XShmSegmentInfo segment{};
     bool attached = false;
-    int completionType = 0;
-    unsigned long lastPut = 0;   // request number of the last put asking for a completion
-    unsigned long finished = 0;  // the last such put known to be read
+    unsigned long lastPut = 0;  // request number of the last put
     uint64_t waits = 0;
 
     ~State() {
@@ -100,7 +96,6 @@ std::unique_ptr<X11SharedPixels> X11SharedPixels::Create(SDL_Window* window, uin
 
     s->gc = XCreateGC(s->display, s->window, 0, nullptr);
     if (s->gc == nullptr) return nullptr;
-    s->completionType = XShmGetEventBase(s->display) + ShmCompletion;
     return std::unique_ptr<X11SharedPixels>(new X11SharedPixels(std::move(s)));
 }
 
@@ -121,7 +116,8 @@ bool X11SharedPixels::Put(std::span<const ScreenRect> rects) {
     if (rects.empty()) return true;
     for (size_t i = 0; i < rects.size(); ++i) {
         const ScreenRect& r = rects[i];
-        // Requests are carried out in order: the completion of the last put covers all of them.
+        // Requests are carried out in order: once the last put is, all of them are. Its completion
+        // event makes sure something comes in to say so.
         const bool last = i + 1 == rects.size();
         if (last) s_->lastPut = NextRequest(s_->display);
         XShmPutImage(s_->display, s_->window, s_->gc, s_->image, r.x, r.y, r.x, r.y,
@@ -130,27 +126,14 @@ bool X11SharedPixels::Put(std::span<const ScreenRect> rects) {
     return XFlush(s_->display) != 0;
 }
 
-bool X11SharedPixels::CompletionTake(const SDL_Event& event) {
-    if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
-        event.syswm.msg->subsystem != SDL_SYSWM_X11)
-        return false;
-    const XEvent& x = event.syswm.msg->msg.x11.event;
-    if (x.type != s_->completionType) return false;
-    const auto& completion = reinterpret_cast<const XShmCompletionEvent&>(x);
-    if (completion.drawable != s_->window || completion.shmseg != s_->segment.shmseg) return false;
-    s_->finished = std::max(s_->finished, completion.serial);
-    return true;
-}
-
 bool X11SharedPixels::Busy() const {
-    return s_->lastPut > s_->finished;
+    return LastKnownRequestProcessed(s_->display) < s_->lastPut;
 }
 
 void X11SharedPixels::PutsFinish() {
     if (!Busy()) return;
     // Every request sent before the round trip has been carried out when it returns.
     XSync(s_->display, False);
-    s_->finished = s_->lastPut;
     ++s_->waits;
 }
 

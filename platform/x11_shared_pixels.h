@@ -2,14 +2,14 @@
 // to the window rectangle by rectangle without waiting for the server.
 //
 // SDL's window surface shares memory with the server too, but waits for a round trip after every
-// put (XSync), so that the memory can be drawn into at once. Here a put only sends its requests;
-// the last one of a present asks for a completion event, which the event pump brings in with the
-// other events. The memory is drawn into again only once the server has read it: PutsFinish waits
-// (with a round trip) only when that completion has not arrived yet, which at one frame per
-// display refresh is almost never.
+// put (XSync), so that the memory can be drawn into at once. Here a put only sends its requests.
+// The memory may be drawn into again once the server has carried them out, and every event or
+// reply the server sends names the last request it carried out: so the event pump, reading the
+// pointer's motion or the completion event the last put of a present asks for, is what tells. Only
+// when nothing has come in since the put does PutsFinish wait for a round trip, which at one frame
+// per display refresh is almost never.
 //
-// Part of the SDL backend: it takes the X connection from SDL's window and sees its completions
-// among SDL's events.
+// Part of the SDL backend: it takes the X connection from SDL's window, whose event pump reads it.
 #pragma once
 
 #include <cstdint>
@@ -19,7 +19,6 @@
 #include "platform/backend.h"
 
 struct SDL_Window;
-union SDL_Event;
 
 namespace dh {
 
@@ -42,9 +41,6 @@ class X11SharedPixels {
 
     // Sends the rectangles (inside the pixels) to the window; false when the connection is broken.
     bool Put(std::span<const ScreenRect> rects);
-    // Whether the event is the completion of a put of these pixels (SDL hands the X server's
-    // events over as window-system events once they are enabled); it is then counted.
-    bool CompletionTake(const SDL_Event& event);
     // Whether a put may still be reading the pixels.
     bool Busy() const;
     // Returns once the server has read every put, waiting for a round trip only if its completion

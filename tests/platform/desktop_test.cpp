@@ -35,7 +35,9 @@ extern char** environ;
 
 namespace dh::testing {
 bool WindowCloseRequestSend(const std::string& display, unsigned long window);
-}
+void* ServerGrab(const std::string& display);
+void ServerRelease(void* grab);
+}  // namespace dh::testing
 
 namespace dh {
 namespace {
@@ -453,15 +455,14 @@ TEST_F(DesktopTest, AWindowSurfaceMadeAnewFailsOneLockAndIsDrawnWholeAgain) {
     EXPECT_EQ(CoordinatesMissed(Screenshot()), 0u);
 }
 
-// The shared pixels on their own, on a plain SDL window: what is put reaches the window, and the
-// completion the event pump brings in tells that the server is done with the memory, so drawing
-// again needs no round trip; drawing at once after a put has to wait for one.
+// The shared pixels on their own, on a plain SDL window: what is put reaches the window, and once
+// the event pump has read what the server sent after it (here the put's own completion) drawing
+// again needs no round trip.
 class SharedPixelsTest : public DesktopTest {
   protected:
     void SetUp() override {
         if (!startFailure.empty()) GTEST_FAIL() << startFailure;
         ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-        SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
         sdlWindow = SDL_CreateWindow("Deckhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      1024, 768, SDL_WINDOW_SHOWN);
         ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
@@ -472,12 +473,12 @@ class SharedPixelsTest : public DesktopTest {
         if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
         SDL_Quit();
     }
-    // SDL's events pumped, each window-system event handed to the pixels.
-    void CompletionsTake() {
-        SDL_PumpEvents();
-        SDL_Event event;
-        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_SYSWMEVENT, SDL_SYSWMEVENT) > 0)
-            pixels->CompletionTake(event);
+    // SDL's event pump until the server is known to be done with the pixels.
+    bool PumpedUntilFinished() {
+        return WaitFor([&] {
+            SDL_PumpEvents();
+            return !pixels->Busy();
+        });
     }
     ScreenSurface Surface() const { return {pixels->Pixels(), pixels->Pitch()}; }
 
@@ -485,7 +486,7 @@ class SharedPixelsTest : public DesktopTest {
     std::unique_ptr<X11SharedPixels> pixels;
 };
 
-TEST_F(SharedPixelsTest, PutsReachTheWindowAndCompletionsSpareTheRoundTrip) {
+TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     pixels = X11SharedPixels::Create(sdlWindow, 1024, 768);
     ASSERT_NE(pixels, nullptr);
     EXPECT_EQ(pixels->Width(), 1024u);
@@ -494,46 +495,53 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndCompletionsSpareTheRoundTrip) {
     std::memset(pixels->Pixels(), 0, static_cast<size_t>(pixels->Pitch()) * 768);
     const ScreenRect whole{0, 0, 1024, 768};
     ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&whole, 1)));
-    EXPECT_TRUE(pixels->Busy());
-    EXPECT_TRUE(WaitFor([&] {
-        CompletionsTake();
-        return !pixels->Busy();
-    }));
+    EXPECT_TRUE(PumpedUntilFinished());
     pixels->PutsFinish();
     EXPECT_EQ(pixels->Waits(), 0u);
 
-    // The pattern, put as two halves and drawn over at once: this time the round trip is needed.
+    // The pattern, put as two halves and drawn over at once: unless the flush happened to read
+    // the server's answer already, this takes the round trip; either way the server is done.
     CoordinatesDraw(Surface());
     const ScreenRect halves[] = {{0, 0, 1024, 400}, {0, 400, 1024, 368}};
     ASSERT_TRUE(pixels->Put(halves));
     pixels->PutsFinish();
-    EXPECT_EQ(pixels->Waits(), 1u);
-    EXPECT_FALSE(pixels->Busy());
-    // Its completion, coming in afterwards, changes nothing.
-    const ScreenRect corner{0, 0, 8, 8};
-    WaitFor(
-        [&] {
-            CompletionsTake();
-            return false;
-        },
-        200);
+    const uint64_t waits = pixels->Waits();
+    EXPECT_LE(waits, 1u);
     EXPECT_FALSE(pixels->Busy());
     EXPECT_EQ(CoordinatesMissed(Screenshot()), 0u);
 
     // A put of one small rectangle shows just that.
     std::memset(pixels->Pixels(), 0xFF, 4);
+    const ScreenRect corner{0, 0, 8, 8};
     ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&corner, 1)));
-    EXPECT_TRUE(WaitFor([&] {
-        CompletionsTake();
-        return !pixels->Busy();
-    }));
-    const std::vector<uint8_t> shot = Screenshot();
+    EXPECT_TRUE(PumpedUntilFinished());
+    pixels->PutsFinish();
+    std::vector<uint8_t> shot = Screenshot();
     ASSERT_EQ(shot.size(), 1024u * 768 * 3);
     EXPECT_EQ(shot[0], 255);
     EXPECT_EQ(shot[1], 255);
     EXPECT_EQ(shot[2], 255);
     EXPECT_EQ(CoordinatesMissed(shot), 1u);
-    EXPECT_EQ(pixels->Waits(), 1u);
+    EXPECT_EQ(pixels->Waits(), waits);
+
+    // While another client holds the server, a put is not carried out, and the pixels say so
+    // however long the pump reads; once it lets go, the pump brings the news.
+    void* grab = testing::ServerGrab(server->Display());
+    ASSERT_NE(grab, nullptr);
+    CoordinatesDraw(Surface());
+    ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&corner, 1)));
+    const bool finishedWhileHeld = WaitFor(
+        [&] {
+            SDL_PumpEvents();
+            return !pixels->Busy();
+        },
+        300);
+    testing::ServerRelease(grab);
+    EXPECT_FALSE(finishedWhileHeld);
+    EXPECT_TRUE(PumpedUntilFinished());
+    EXPECT_EQ(pixels->Waits(), waits);
+    shot = Screenshot();
+    EXPECT_EQ(CoordinatesMissed(shot), 0u);
 }
 
 TEST_F(DesktopTest, PointerAndKeysFromTheXServer) {

@@ -24,3 +24,24 @@ bool WindowCloseRequestSend(const std::string& display, unsigned long window) {
 }
 
 }  // namespace dh::testing
+
+namespace dh::testing {
+
+// Grabs the X server from a connection of its own, so that the requests of every other client
+// wait; null when the display cannot be opened. Closing the connection releases the grab.
+void* ServerGrab(const std::string& display) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return nullptr;
+    XGrabServer(x);
+    XSync(x, False);
+    return x;
+}
+
+void ServerRelease(void* grab) {
+    if (grab == nullptr) return;
+    auto* x = static_cast<::Display*>(grab);
+    XUngrabServer(x);
+    XCloseDisplay(x);
+}
+
+}  // namespace dh::testing
