@@ -181,7 +181,11 @@ class SdlBackend final : public Backend {
             display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
         framePeriod_ = 1000000000ull / static_cast<uint64_t>(rate >= 30 && rate <= 500 ? rate : 60);
         // Black until the game's first frame.
-        if (direct_) {
+        if (sharing_) SharedPixelsMake(1024, 768);
+        if (shared_ != nullptr) {
+            const ScreenRect whole{0, 0, 1024, 768};
+            if (!shared_->Put(std::span<const ScreenRect>(&whole, 1))) return false;
+        } else if (direct_) {
             SDL_Surface* surface = SDL_GetWindowSurface(window_);
             if (surface == nullptr) return false;
             SDL_FillRect(surface, nullptr, 0);
@@ -249,19 +253,11 @@ class SdlBackend final : public Backend {
             if (w != static_cast<int>(width) || h != static_cast<int>(height))
                 SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
             mode_ = {width, height, depth};
-            if (sharing_ &&
-                (shared_ == nullptr || shared_->Width() != width || shared_->Height() != height)) {
-                shared_.reset();
-                shared_ = X11SharedPixels::Create(window_, width, height);
-                ++surfaceGeneration_;
-            }
             // A new mode starts black, in the window's own pixels as in any buffer.
-            if (shared_ != nullptr) {
-                shared_->PutsFinish();
-                std::memset(shared_->Pixels(), 0,
-                            static_cast<size_t>(shared_->Pitch()) * shared_->Height());
-            } else if (SDL_Surface* surface = SDL_GetWindowSurface(window_)) {
-                SDL_FillRect(surface, nullptr, 0);
+            if (sharing_) SharedPixelsMake(width, height);
+            if (shared_ == nullptr) {
+                if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+                    SDL_FillRect(surface, nullptr, 0);
             }
             mustPresent_ = true;
             return true;
@@ -370,6 +366,19 @@ class SdlBackend final : public Backend {
             default:
                 return 1;
         }
+    }
+
+    // Shared pixels of the size, black (the ones there are, when they have it already): the
+    // server is done with them before they are cleared.
+    void SharedPixelsMake(uint32_t width, uint32_t height) {
+        if (shared_ == nullptr || shared_->Width() != width || shared_->Height() != height) {
+            shared_.reset();
+            shared_ = X11SharedPixels::Create(window_, width, height);
+            ++surfaceGeneration_;
+        }
+        if (shared_ == nullptr) return;
+        shared_->PutsFinish();
+        std::memset(shared_->Pixels(), 0, static_cast<size_t>(shared_->Pitch()) * height);
     }
 
     // The rectangles into the window's pixels, converted to their format where the screen was not
