@@ -2,26 +2,18 @@
 
 #include <SDL.h>
 #include <SDL_syswm.h>
+#include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <cstdlib>
 
 namespace dh {
-
-namespace {
-
-// Xlib reports a refused attach only to a process-wide error handler, which takes no context. The
-// handler is installed around the one synchronous attach on this thread and only sets this flag.
-bool attachRefused = false;
-
-int AttachRefusedNote(Display*, XErrorEvent*) {
-    attachRefused = true;
-    return 0;
-}
-
-}  // namespace
 
 struct X11SharedPixels::State {
     Display* display = nullptr;
@@ -83,15 +75,20 @@ std::unique_ptr<X11SharedPixels> X11SharedPixels::Create(SDL_Window* window, uin
     s->segment.shmaddr = s->image->data = static_cast<char*>(memory);
     s->segment.readOnly = False;
 
-    XSync(s->display, False);
-    attachRefused = false;
-    const auto previous = XSetErrorHandler(&AttachRefusedNote);
-    const Status sent = XShmAttach(s->display, &s->segment);
-    XSync(s->display, False);
-    XSetErrorHandler(previous);
+    // Attached through XCB, which hands a refusal (a server that cannot reach this process's
+    // memory, as over a network) back to this call instead of to a process-wide error handler.
+    xcb_connection_t* connection = XGetXCBConnection(s->display);
+    const xcb_shm_seg_t segment = xcb_generate_id(connection);
+    xcb_generic_error_t* refused = xcb_request_check(
+        connection,
+        xcb_shm_attach_checked(connection, segment, static_cast<uint32_t>(s->segment.shmid), 0));
     // The segment goes away with the last detach, even if this process ends abruptly.
     shmctl(s->segment.shmid, IPC_RMID, nullptr);
-    if (sent == 0 || attachRefused) return nullptr;
+    if (refused != nullptr) {
+        std::free(refused);
+        return nullptr;
+    }
+    s->segment.shmseg = segment;
     s->attached = true;
 
     s->gc = XCreateGC(s->display, s->window, 0, nullptr);

@@ -6,8 +6,8 @@ set -euo pipefail
 declare -A groups
 # Compilers, build system, test and benchmark libraries.
 groups[build]="g++ clang libclang-rt-dev cmake ninja-build make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev"
-# The real window, display and input.
-groups[sdl]="libsdl2-dev libx11-dev libxext-dev"
+# The real window, display and input, and the X shared memory the window is shown from.
+groups[sdl]="libsdl2-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev"
 # Desktop tests under a virtual X server, and an independent image encoder/decoder for fixtures.
 groups[desktop]="xvfb xdotool imagemagick libx11-dev"
 # Benchmark peer for the pixel routines.

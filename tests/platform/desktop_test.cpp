@@ -74,7 +74,9 @@ bool WaitFor(Condition&& condition, int milliseconds = 3000) {
 // accepts clients.
 class Xvfb {
   public:
-    bool Start(std::string& reason, const char* screen = "1024x768x24") {
+    // `without` names an extension the server leaves out, if any.
+    bool Start(std::string& reason, const char* screen = "1024x768x24",
+               const char* without = nullptr) {
         if (access("/usr/bin/Xvfb", X_OK) != 0) {
             reason = "Xvfb is not installed (scripts/install-packages.sh desktop)";
             return false;
@@ -85,14 +87,19 @@ class Xvfb {
             return false;
         }
         const std::string fd = std::to_string(ends[1]);
-        const char* argv[] = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen",  "0",
-                              screen,          "-nolisten",  "tcp",      "-noreset", nullptr};
+        std::vector<const char*> argv = {"/usr/bin/Xvfb", "-displayfd", fd.c_str(), "-screen", "0",
+                                         screen,          "-nolisten",  "tcp",      "-noreset"};
+        if (without != nullptr) {
+            argv.push_back("-extension");
+            argv.push_back(without);
+        }
+        argv.push_back(nullptr);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, ends[0]);
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned =
-            posix_spawn(&pid_, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
+        const int spawned = posix_spawn(&pid_, argv[0], &actions, nullptr,
+                                        const_cast<char* const*>(argv.data()), environ);
         posix_spawn_file_actions_destroy(&actions);
         close(ends[1]);
         if (spawned != 0) {
@@ -542,6 +549,38 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     EXPECT_EQ(pixels->Waits(), waits);
     shot = Screenshot();
     EXPECT_EQ(CoordinatesMissed(shot), 0u);
+}
+
+// A server that shares no memory with its clients (like one across a network): the window falls
+// back to SDL's own surface and shows what is drawn all the same.
+class NoSharedMemoryDesktopTest : public DesktopTest {
+  protected:
+    static void SetUpTestSuite() {
+        server = std::make_unique<Xvfb>();
+        if (!server->Start(startFailure, "1024x768x24", "MIT-SHM")) return;
+        setenv("DISPLAY", server->Display().c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DECKHAVEN_DEPTHS");
+        unsetenv("DECKHAVEN_PRESENT");
+    }
+};
+
+TEST_F(NoSharedMemoryDesktopTest, TheWindowFallsBackAndShowsWhatIsDrawn) {
+    SDL_Window* other = SDL_CreateWindow("other", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
+    ASSERT_NE(other, nullptr) << SDL_GetError();
+    EXPECT_EQ(X11SharedPixels::Create(other, 16, 16), nullptr);
+    SDL_DestroyWindow(other);
+    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
+    const auto surface = ScreenLock();
+    ASSERT_TRUE(surface);
+    std::memset(surface->pixels, 0, static_cast<size_t>(surface->pitch) * 768);
+    ScreenUnlock();
+    const auto drawn = ScreenLock();
+    ASSERT_TRUE(drawn);
+    CoordinatesDraw(*drawn);
+    const ScreenRect halves[] = {{0, 0, 1024, 384}, {0, 384, 1024, 384}};
+    ScreenUnlock(halves);
+    EXPECT_EQ(CoordinatesMissed(Screenshot()), 0u);
 }
 
 TEST_F(DesktopTest, PointerAndKeysFromTheXServer) {
