@@ -184,7 +184,7 @@ class SdlBackend final : public Backend {
         if (sharing_) SharedPixelsMake(1024, 768);
         if (shared_ != nullptr) {
             const ScreenRect whole{0, 0, 1024, 768};
-            if (!shared_->Put(std::span<const ScreenRect>(&whole, 1))) return false;
+            shared_->Put(std::span<const ScreenRect>(&whole, 1));
         } else if (direct_) {
             SDL_Surface* surface = SDL_GetWindowSurface(window_);
             if (surface == nullptr) return false;
@@ -391,7 +391,8 @@ class SdlBackend final : public Backend {
                 shared_->PutsFinish();
                 Convert(frame, changed, shared_->Pixels(), shared_->Pitch(), TextureFormat(32), 4);
             }
-            return shared_->Put(changed);
+            shared_->Put(changed);
+            return true;
         }
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr || surface->w < static_cast<int>(frame.width) ||

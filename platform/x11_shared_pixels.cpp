@@ -109,8 +109,8 @@ uint32_t X11SharedPixels::Height() const {
     return static_cast<uint32_t>(s_->image->height);
 }
 
-bool X11SharedPixels::Put(std::span<const ScreenRect> rects) {
-    if (rects.empty()) return true;
+void X11SharedPixels::Put(std::span<const ScreenRect> rects) {
+    if (rects.empty()) return;
     for (size_t i = 0; i < rects.size(); ++i) {
         const ScreenRect& r = rects[i];
         // Requests are carried out in order: once the last put is, all of them are. Its completion
@@ -120,7 +120,7 @@ bool X11SharedPixels::Put(std::span<const ScreenRect> rects) {
         XShmPutImage(s_->display, s_->window, s_->gc, s_->image, r.x, r.y, r.x, r.y,
                      static_cast<unsigned>(r.w), static_cast<unsigned>(r.h), last ? True : False);
     }
-    return XFlush(s_->display) != 0;
+    XFlush(s_->display);
 }
 
 bool X11SharedPixels::Busy() const {

@@ -39,8 +39,8 @@ class X11SharedPixels {
     uint32_t Width() const;
     uint32_t Height() const;
 
-    // Sends the rectangles (inside the pixels) to the window; false when the connection is broken.
-    bool Put(std::span<const ScreenRect> rects);
+    // Sends the rectangles (inside the pixels) to the window, without waiting for the server.
+    void Put(std::span<const ScreenRect> rects);
     // Whether a put may still be reading the pixels.
     bool Busy() const;
     // Returns once the server has read every put, waiting for a round trip only if its completion

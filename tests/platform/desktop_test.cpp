@@ -501,7 +501,7 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     EXPECT_FALSE(pixels->Busy());
     std::memset(pixels->Pixels(), 0, static_cast<size_t>(pixels->Pitch()) * 768);
     const ScreenRect whole{0, 0, 1024, 768};
-    ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&whole, 1)));
+    pixels->Put(std::span<const ScreenRect>(&whole, 1));
     EXPECT_TRUE(PumpedUntilFinished());
     pixels->PutsFinish();
     EXPECT_EQ(pixels->Waits(), 0u);
@@ -510,7 +510,7 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     // the server's answer already, this takes the round trip; either way the server is done.
     CoordinatesDraw(Surface());
     const ScreenRect halves[] = {{0, 0, 1024, 400}, {0, 400, 1024, 368}};
-    ASSERT_TRUE(pixels->Put(halves));
+    pixels->Put(halves);
     pixels->PutsFinish();
     const uint64_t waits = pixels->Waits();
     EXPECT_LE(waits, 1u);
@@ -520,7 +520,7 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     // A put of one small rectangle shows just that.
     std::memset(pixels->Pixels(), 0xFF, 4);
     const ScreenRect corner{0, 0, 8, 8};
-    ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&corner, 1)));
+    pixels->Put(std::span<const ScreenRect>(&corner, 1));
     EXPECT_TRUE(PumpedUntilFinished());
     pixels->PutsFinish();
     std::vector<uint8_t> shot = Screenshot();
@@ -536,7 +536,7 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     void* grab = testing::ServerGrab(server->Display());
     ASSERT_NE(grab, nullptr);
     CoordinatesDraw(Surface());
-    ASSERT_TRUE(pixels->Put(std::span<const ScreenRect>(&corner, 1)));
+    pixels->Put(std::span<const ScreenRect>(&corner, 1));
     const bool finishedWhileHeld = WaitFor(
         [&] {
             SDL_PumpEvents();
