@@ -110,7 +110,6 @@ uint32_t X11SharedPixels::Height() const {
 }
 
 void X11SharedPixels::Put(std::span<const ScreenRect> rects) {
-    if (rects.empty()) return;
     for (size_t i = 0; i < rects.size(); ++i) {
         const ScreenRect& r = rects[i];
         // Requests are carried out in order: once the last put is, all of them are. Its completion

@@ -43,8 +43,8 @@ class X11SharedPixels {
     void Put(std::span<const ScreenRect> rects);
     // Whether a put may still be reading the pixels.
     bool Busy() const;
-    // Returns once the server has read every put, waiting for a round trip only if its completion
-    // has not come in yet. Call before drawing into the pixels.
+    // Returns once the server has read every put, waiting for a round trip only if nothing it sent
+    // after the last put has come in yet. Call before drawing into the pixels.
     void PutsFinish();
     // How often PutsFinish had to wait; for tests and measurements.
     uint64_t Waits() const;
