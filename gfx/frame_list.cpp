@@ -357,6 +357,15 @@ class SignatureIndex {
     size_t mask_ = 0;
 };
 
+// The smallest rectangle holding both; an empty one adds nothing.
+FrameRect RectUnion(const FrameRect& a, const FrameRect& b) {
+    if (a.Empty()) return b;
+    if (b.Empty()) return a;
+    const int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+    const int x1 = std::max(a.x + a.w, b.x + b.w), y1 = std::max(a.y + a.h, b.y + b.h);
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
 // `rects` minus `cut`, in place.
 void Subtract(std::vector<FrameRect>& rects, const FrameRect& cut, std::vector<FrameRect>& spare) {
     spare.clear();
@@ -382,8 +391,9 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
     const bool drawAll = how != FrameRedraw::Changes || !compare;
     static thread_local SignatureIndex index;
     static thread_local std::vector<FrameRect> left, spare;
-    static thread_local std::vector<uint8_t> seen;  // records with a piece left in some group
-    if (drawAll) seen.assign(now.RecordCount(), 0);
+    // Per record, the bounds of the groups it still shows in (empty where it is hidden everywhere).
+    static thread_local std::vector<FrameRect> visible;
+    if (drawAll) visible.assign(now.RecordCount(), FrameRect{});
     bool indexed = false;
     for (size_t i = 0; i < now.GroupCount(); ++i) {
         const FrameGroup& g = now.Group(i);
@@ -391,7 +401,7 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
         bool changed = false;
         for (const FramePiece& p : g.pieces) {
             changed = changed || p.changed;
-            if (drawAll) seen[p.record] = 1;
+            if (drawAll) visible[p.record] = RectUnion(visible[p.record], g.rect);
         }
         const uint64_t sig = Signature(now, g);
         g.signature = sig;
@@ -426,9 +436,13 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
     if (!drawAll) return count;
     count.groups = now.GroupCount();
     for (size_t k = 0; k < now.RecordCount(); ++k) {
-        if (seen[k] == 0) continue;  // hidden under opaque records everywhere
+        const FrameRect& v = visible[k];
+        if (v.Empty()) continue;  // hidden under opaque records everywhere
+        // Only as far as the record still shows: a pixel of these bounds it does not show lies
+        // under a later opaque record, which is drawn over it after this one.
         const FrameRecord& r = now.RecordAt(k);
-        PieceDraw(r, r.rect, r.sx, r.sy, target);
+        PieceDraw(r, v, r.sx + static_cast<uint32_t>(v.x - r.rect.x),
+                  r.sy + static_cast<uint32_t>(v.y - r.rect.y), target);
         ++count.pieces;
     }
     return count;

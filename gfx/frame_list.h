@@ -147,8 +147,9 @@ enum class FrameRedraw : uint8_t {
 // to `shown` every rectangle whose pixels may differ from those `before` left on the target. With
 // AllShowChanges a group that shows the same as before is drawn over with the same pixels and not
 // named, so only what really changed needs to reach the display. A whole frame is drawn record
-// after record, each over all of its rectangle, as the list was built (a record hidden everywhere
-// is left out): a few large copies cost less than the same pixels drawn group by group.
+// after record, as the list was built, each over the bounds of the groups it still shows in (a
+// record hidden everywhere is left out, a card covered but for its top edge draws that edge): a
+// few large copies cost less than the same pixels drawn group by group.
 FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& before, FrameRedraw how,
                                     const DrawTarget& target, std::vector<FrameRect>& shown);
 // Draws every piece of `list` that meets `clip`, cut to it: the screen under `clip` as the frame
