@@ -1,8 +1,10 @@
 // The SDL2 backend: the real window on the desktop.
 //
 // Only the rectangles the display service names are shown, and nothing at all when it names none;
-// every present is paced to one display refresh whether it shows anything or not, so the game's
-// loop never spins a core and an idle game costs next to nothing.
+// every present is paced to at least one display refresh whether it shows anything or not, so the
+// game's loop never spins a core. After a present of nothing the wait on X stretches to two
+// refreshes unless the server sends something first (X11InputWait): an idle game wakes half as
+// often, and input is answered as soon as before.
 //
 // A window shows the screen 1:1 (the window takes the mode's size). On X it is shown from memory
 // shared with the X server (X11SharedPixels): each rectangle is one put, sent without waiting for
@@ -35,6 +37,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/x11_input_wait.h"
 #include "platform/x11_shared_pixels.h"
 
 namespace dh {
@@ -141,6 +144,7 @@ class SdlBackend final : public Backend {
   public:
     ~SdlBackend() override {
         shared_.reset();  // while the X connection is still open
+        inputWait_.reset();
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -180,6 +184,7 @@ class SdlBackend final : public Backend {
         const int rate =
             display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0;
         framePeriod_ = 1000000000ull / static_cast<uint64_t>(rate >= 30 && rate <= 500 ? rate : 60);
+        inputWait_ = X11InputWait::Create(window_);
         // Black until the game's first frame.
         if (sharing_) SharedPixelsMake(1024, 768);
         if (shared_ != nullptr) {
@@ -278,9 +283,10 @@ class SdlBackend final : public Backend {
         const ScreenRect whole{0, 0, static_cast<int32_t>(frame.width),
                                static_cast<int32_t>(frame.height)};
         if (mustPresent_) changed = std::span<const ScreenRect>(&whole, 1);
-        if (!changed.empty())
+        const bool shown = !changed.empty();
+        if (shown)
             mustPresent_ = direct_ ? !SurfaceShow(frame, changed) : !RendererShow(frame, changed);
-        Pace();
+        Pace(shown);
     }
 
     // A 1:1 window at 32 bits whose surface has the screen's format is drawn into in place: the
@@ -469,8 +475,15 @@ class SdlBackend final : public Backend {
         }
     }
 
-    // One frame per display refresh at most: sleep out the rest of the period.
-    void Pace() {
+    // One frame per display refresh at most: sleep out the rest of the period. After a frame that
+    // showed nothing, and with nothing from the X server still to be read, the wait stretches to
+    // kIdlePeriods periods unless the server speaks first (a key, the pointer, an expose): an idle
+    // game wakes half as often, input is still answered in the next frame, and what changes
+    // without input (a tick, the clock, an animated pointer) shows at most one frame later.
+    void Pace(bool shown) {
+        if (!shown && !mustPresent_ && inputWait_ != nullptr &&
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE && !inputWait_->Pending())
+            inputWait_->WaitUntil(lastFrame_ + kIdlePeriods * framePeriod_);
         const uint64_t now = NowNanoseconds();
         const uint64_t due = lastFrame_ + framePeriod_;
         if (now < due) {
@@ -490,6 +503,7 @@ class SdlBackend final : public Backend {
     bool direct_ = false;   // a 1:1 window shown through its own pixels, without the renderer
     bool sharing_ = false;  // ... and those pixels shared with the X server where it can
     std::unique_ptr<X11SharedPixels> shared_;
+    std::unique_ptr<X11InputWait> inputWait_;  // on X: lets an idle frame wait for the server
     bool mustPresent_ = true;
     bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
     struct {
@@ -502,6 +516,7 @@ class SdlBackend final : public Backend {
     uint16_t latched_ = 0;
     uint64_t framePeriod_ = 1000000000ull / 60;
     uint64_t lastFrame_ = 0;
+    static constexpr uint64_t kIdlePeriods = 2;
 };
 
 }  // namespace

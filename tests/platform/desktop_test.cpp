@@ -29,6 +29,7 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/x11_input_wait.h"
 #include "platform/x11_shared_pixels.h"
 
 extern char** environ;
@@ -37,6 +38,7 @@ namespace dh::testing {
 bool WindowCloseRequestSend(const std::string& display, unsigned long window);
 void* ServerGrab(const std::string& display);
 void ServerRelease(void* grab);
+bool SdlConnectionSync(SDL_Window* window);
 }  // namespace dh::testing
 
 namespace dh {
@@ -462,10 +464,8 @@ TEST_F(DesktopTest, AWindowSurfaceMadeAnewFailsOneLockAndIsDrawnWholeAgain) {
     EXPECT_EQ(CoordinatesMissed(Screenshot()), 0u);
 }
 
-// The shared pixels on their own, on a plain SDL window: what is put reaches the window, and once
-// the event pump has read what the server sent after it (here the put's own completion) drawing
-// again needs no round trip.
-class SharedPixelsTest : public DesktopTest {
+// A plain SDL window of the suite's server, without the platform's backend.
+class PlainWindowTest : public DesktopTest {
   protected:
     void SetUp() override {
         if (!startFailure.empty()) GTEST_FAIL() << startFailure;
@@ -473,12 +473,25 @@ class SharedPixelsTest : public DesktopTest {
         sdlWindow = SDL_CreateWindow("Deckhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      1024, 768, SDL_WINDOW_SHOWN);
         ASSERT_NE(sdlWindow, nullptr) << SDL_GetError();
-        ASSERT_FALSE(WindowId().empty());
+        window = WindowId();
+        ASSERT_FALSE(window.empty());
     }
     void TearDown() override {
-        pixels.reset();
         if (sdlWindow != nullptr) SDL_DestroyWindow(sdlWindow);
         SDL_Quit();
+    }
+
+    SDL_Window* sdlWindow = nullptr;
+};
+
+// The shared pixels on their own: what is put reaches the window, and once the event pump has
+// read what the server sent after it (here the put's own completion) drawing again needs no round
+// trip.
+class SharedPixelsTest : public PlainWindowTest {
+  protected:
+    void TearDown() override {
+        pixels.reset();
+        PlainWindowTest::TearDown();
     }
     // SDL's event pump until the server is known to be done with the pixels.
     bool PumpedUntilFinished() {
@@ -489,7 +502,6 @@ class SharedPixelsTest : public DesktopTest {
     }
     ScreenSurface Surface() const { return {pixels->Pixels(), pixels->Pitch()}; }
 
-    SDL_Window* sdlWindow = nullptr;
     std::unique_ptr<X11SharedPixels> pixels;
 };
 
@@ -549,6 +561,59 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     EXPECT_EQ(pixels->Waits(), waits);
     shot = Screenshot();
     EXPECT_EQ(CoordinatesMissed(shot), 0u);
+}
+
+using X11InputWaitTest = PlainWindowTest;
+
+uint64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+}
+
+// The wait of an idle frame sleeps out its deadline while the server says nothing, ends as soon as
+// another client sends the window something, and is not started over an event that Xlib has
+// already read from the connection.
+TEST_F(X11InputWaitTest, EndsWhenTheServerSpeaksAndNotBefore) {
+    const std::unique_ptr<X11InputWait> wait = X11InputWait::Create(sdlWindow);
+    ASSERT_NE(wait, nullptr);
+    const auto pumpedQuiet = [&] {
+        return WaitFor([&] {
+            SDL_PumpEvents();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            return !wait->Pending();
+        });
+    };
+    ASSERT_TRUE(pumpedQuiet());
+    const uint64_t start = MonotonicNanoseconds();
+    wait->WaitUntil(start + 50'000'000);
+    const uint64_t slept = MonotonicNanoseconds() - start;
+    // Only something from the server may end it early, and then it is there to be read.
+    EXPECT_TRUE(slept >= 50'000'000 || wait->Pending()) << slept;
+
+    ASSERT_TRUE(pumpedQuiet());
+    ASSERT_TRUE(testing::WindowCloseRequestSend(server->Display(), std::stoul(window)));
+    const uint64_t from = MonotonicNanoseconds();
+    wait->WaitUntil(from + 20'000'000'000ull);
+    EXPECT_LT(MonotonicNanoseconds() - from, 10'000'000'000ull);
+    EXPECT_TRUE(wait->Pending());
+    ASSERT_TRUE(pumpedQuiet());
+
+    // Xlib reads every event that came before a reply into its own queue: the connection is then
+    // empty, but the event is still pending.
+    ASSERT_TRUE(testing::WindowCloseRequestSend(server->Display(), std::stoul(window)));
+    ASSERT_TRUE(testing::SdlConnectionSync(sdlWindow));
+    EXPECT_TRUE(wait->Pending());
+    bool closeSeen = false;
+    EXPECT_TRUE(WaitFor([&] {
+        SDL_PumpEvents();
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0)
+            closeSeen =
+                closeSeen || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+        return closeSeen;
+    }));
+    EXPECT_FALSE(wait->Pending());
 }
 
 // A server that shares no memory with its clients (like one across a network): the window falls

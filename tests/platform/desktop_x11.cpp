@@ -1,4 +1,6 @@
 // Xlib kept apart from the tests: its macros (None, DisplayWidth, ...) clash with other headers.
+#include <SDL.h>
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <string>
@@ -42,6 +44,21 @@ void ServerRelease(void* grab) {
     auto* x = static_cast<::Display*>(grab);
     XUngrabServer(x);
     XCloseDisplay(x);
+}
+
+}  // namespace dh::testing
+
+namespace dh::testing {
+
+// A round trip on SDL's own connection to the server: Xlib reads whatever came before the reply
+// into its event queue, where SDL's pump has not looked yet.
+bool SdlConnectionSync(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    XSync(info.info.x11.display, False);
+    return true;
 }
 
 }  // namespace dh::testing
