@@ -314,7 +314,16 @@ class SdlBackend final : public Backend {
 
     bool PointerRead(PointerReading& reading) override {
         if (window_ == nullptr) return false;
-        SDL_PumpEvents();
+        // After a wait that ran out with nothing from the server the pump would find nothing new.
+        // It is still run now and then: SDL does rounds of its own there (a focus change it holds
+        // back for a moment, keeping the screen saver off).
+        if (quiet_ && pumpsLeftOut_ < kPumpsLeftOutAtMost) {
+            ++pumpsLeftOut_;
+        } else {
+            SDL_PumpEvents();
+            pumpsLeftOut_ = 0;
+        }
+        quiet_ = false;
         pumped_ = true;
         int wx = 0;
         int wy = 0;
@@ -481,9 +490,10 @@ class SdlBackend final : public Backend {
     // game wakes half as often, input is still answered in the next frame, and what changes
     // without input (a tick, the clock, an animated pointer) shows at most one frame later.
     void Pace(bool shown) {
-        if (!shown && !mustPresent_ && inputWait_ != nullptr &&
-            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE && !inputWait_->Pending())
-            inputWait_->WaitUntil(lastFrame_ + kIdlePeriods * framePeriod_);
+        quiet_ = !shown && !mustPresent_ && inputWait_ != nullptr &&
+                 SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
+                 !inputWait_->Pending() &&
+                 inputWait_->WaitUntil(lastFrame_ + kIdlePeriods * framePeriod_);
         const uint64_t now = NowNanoseconds();
         const uint64_t due = lastFrame_ + framePeriod_;
         if (now < due) {
@@ -506,6 +516,10 @@ class SdlBackend final : public Backend {
     std::unique_ptr<X11InputWait> inputWait_;  // on X: lets an idle frame wait for the server
     bool mustPresent_ = true;
     bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
+    // The last wait ran out with nothing from the server (or the signal that would have ended it),
+    // so the next pointer read may leave SDL's pump out; pumpsLeftOut_ counts how often in a row.
+    bool quiet_ = false;
+    uint32_t pumpsLeftOut_ = 0;
     struct {
         uint32_t width = 0, height = 0, depth = 0;
     } mode_;
@@ -517,6 +531,7 @@ class SdlBackend final : public Backend {
     uint64_t framePeriod_ = 1000000000ull / 60;
     uint64_t lastFrame_ = 0;
     static constexpr uint64_t kIdlePeriods = 2;
+    static constexpr uint32_t kPumpsLeftOutAtMost = 15;  // half a second of idle waits
 };
 
 }  // namespace

@@ -34,17 +34,17 @@ bool X11InputWait::Pending() {
     return XEventsQueued(s_->display, QueuedAfterFlush) > 0;
 }
 
-void X11InputWait::WaitUntil(uint64_t deadline) {
+bool X11InputWait::WaitUntil(uint64_t deadline) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const uint64_t at =
         static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
-    if (at >= deadline) return;
+    if (at >= deadline) return false;
     const uint64_t left = deadline - at;
     const timespec timeout{static_cast<time_t>(left / 1000000000ull),
                            static_cast<long>(left % 1000000000ull)};
     pollfd connection{s_->fd, POLLIN, 0};
-    ppoll(&connection, 1, &timeout, nullptr);
+    return ppoll(&connection, 1, &timeout, nullptr) == 0;
 }
 
 }  // namespace dh

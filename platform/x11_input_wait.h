@@ -29,8 +29,9 @@ class X11InputWait {
     // or on the connection. Sends what is waiting to be sent first.
     bool Pending();
     // Sleeps until `deadline` (CLOCK_MONOTONIC, in nanoseconds) or until the connection has
-    // something to read, whichever comes first; a signal ends it too.
-    void WaitUntil(uint64_t deadline);
+    // something to read, whichever comes first; a signal ends it too. True when it slept to the
+    // deadline and nothing came: what SDL's pump would read then is what it read last time.
+    bool WaitUntil(uint64_t deadline);
 
   private:
     struct State;

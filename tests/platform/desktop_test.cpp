@@ -585,16 +585,21 @@ TEST_F(X11InputWaitTest, EndsWhenTheServerSpeaksAndNotBefore) {
         });
     };
     ASSERT_TRUE(pumpedQuiet());
+    EXPECT_FALSE(wait->WaitUntil(0));  // a deadline passed long ago: no sleep, nothing promised
     const uint64_t start = MonotonicNanoseconds();
-    wait->WaitUntil(start + 50'000'000);
+    const bool ranOut = wait->WaitUntil(start + 50'000'000);
     const uint64_t slept = MonotonicNanoseconds() - start;
     // Only something from the server may end it early, and then it is there to be read.
-    EXPECT_TRUE(slept >= 50'000'000 || wait->Pending()) << slept;
+    if (ranOut) {
+        EXPECT_GE(slept, 50'000'000u);
+    } else {
+        EXPECT_TRUE(wait->Pending()) << slept;
+    }
 
     ASSERT_TRUE(pumpedQuiet());
     ASSERT_TRUE(testing::WindowCloseRequestSend(server->Display(), std::stoul(window)));
     const uint64_t from = MonotonicNanoseconds();
-    wait->WaitUntil(from + 20'000'000'000ull);
+    EXPECT_FALSE(wait->WaitUntil(from + 20'000'000'000ull));
     EXPECT_LT(MonotonicNanoseconds() - from, 10'000'000'000ull);
     EXPECT_TRUE(wait->Pending());
     ASSERT_TRUE(pumpedQuiet());
