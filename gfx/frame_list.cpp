@@ -301,14 +301,35 @@ uint64_t Signature(const FrameList& list, const FrameGroup& g) {
     return h;
 }
 
-bool SameShow(const FrameList& la, const FrameGroup& a, const FrameList& lb, const FrameGroup& b) {
+// Which record of the previous frame each record of the new one was last found equal to. A
+// record lies in many groups (the cloth in most of them): its bytes are compared once a frame, not
+// once a group.
+class RecordMatches {
+  public:
+    void Reset(size_t records) { equal_.assign(records, kNone); }
+    bool Same(const FrameList& before, uint32_t old, const FrameList& now, uint32_t fresh) {
+        if (equal_[fresh] == old) return true;
+        if (!now.RecordAt(fresh).SameAs(before.RecordAt(old))) return false;
+        equal_[fresh] = old;
+        return true;
+    }
+
+  private:
+    static constexpr uint32_t kNone = UINT32_MAX;
+    std::vector<uint32_t> equal_;
+};
+
+// Whether group `a` of the previous frame and group `b` of the new one show the same pixels where
+// they overlap: the same records, anchored alike.
+bool SameShow(const FrameList& before, const FrameGroup& a, const FrameList& now,
+              const FrameGroup& b, RecordMatches& matches) {
     if (a.pieces.size() != b.pieces.size()) return false;
     for (size_t i = 0; i < a.pieces.size(); ++i) {
         const FramePiece& p = a.pieces[i];
         const FramePiece& q = b.pieces[i];
         if (p.sx - static_cast<uint32_t>(a.rect.x) != q.sx - static_cast<uint32_t>(b.rect.x) ||
             p.sy - static_cast<uint32_t>(a.rect.y) != q.sy - static_cast<uint32_t>(b.rect.y) ||
-            !la.Record(p).SameAs(lb.Record(q))) {
+            !matches.Same(before, p.record, now, q.record)) {
             return false;
         }
     }
@@ -391,6 +412,8 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
     const bool drawAll = how != FrameRedraw::Changes || !compare;
     static thread_local SignatureIndex index;
     static thread_local std::vector<FrameRect> left, spare;
+    static thread_local RecordMatches matches;
+    if (compare) matches.Reset(now.RecordCount());
     // Per record, the bounds of the groups it still shows in (empty where it is hidden everywhere).
     static thread_local std::vector<FrameRect> visible;
     if (drawAll) visible.assign(now.RecordCount(), FrameRect{});
@@ -406,7 +429,7 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
         const uint64_t sig = Signature(now, g);
         g.signature = sig;
         if (compare && !changed && i < before.GroupCount() && before.Group(i).signature == sig &&
-            before.Group(i).rect == g.rect && SameShow(before, before.Group(i), now, g)) {
+            before.Group(i).rect == g.rect && SameShow(before, before.Group(i), now, g, matches)) {
             // The same group at the same place: the usual case of a still frame.
             left.clear();
         } else if (compare && !changed) {
@@ -418,7 +441,7 @@ FrameDrawCount FrameListDrawChanges(const FrameList& now, const FrameList& befor
                  k = index.Next(k)) {
                 const FrameGroup& old = before.Group(k);
                 const FrameRect inner = FrameRectIntersect(old.rect, g.rect);
-                if (inner.Empty() || !SameShow(before, old, now, g)) continue;
+                if (inner.Empty() || !SameShow(before, old, now, g, matches)) continue;
                 Subtract(left, inner, spare);
             }
         }
