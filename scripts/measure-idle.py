@@ -14,6 +14,8 @@ medians are printed beside the targets (idle at most 0.5% of one core, the drag 
 
 The CPU time is read twice: from /proc/PID/stat (utime + stime, in clock ticks of 10 ms on most
 kernels) and, finer, from the run time in nanoseconds each thread has in /proc/PID/task/*/schedstat.
+Beside it stand the wake-ups (the times a thread went to sleep, its voluntary context switches in
+/proc/PID/task/*/status): a count that does not swing with the machine as the CPU time does.
 On a virtual machine the same program may cost twice as much in one start as in the next,
 depending on where its threads and the X server happen to run; --cpu K keeps the program on core K
 (the X server stays free), which makes the figures steady, if not those of an unpinned start.
@@ -63,8 +65,22 @@ def cpu_schedstat(pid):
     return total / 1e9
 
 
+def wakeups(pid):
+    """Voluntary context switches of all live threads of the process."""
+    total = 0
+    for path in glob.glob(f"/proc/{pid}/task/*/status"):
+        try:
+            with open(path) as f:
+                for line in f:
+                    if line.startswith("voluntary_ctxt_switches:"):
+                        total += int(line.split()[1])
+        except (OSError, ValueError, IndexError):
+            pass  # a thread that ended meanwhile
+    return total
+
+
 def cpu_now(pid):
-    return cpu_stat(pid), cpu_schedstat(pid)
+    return cpu_stat(pid), cpu_schedstat(pid), wakeups(pid)
 
 
 def xdotool(env, *args):
@@ -148,8 +164,8 @@ def main():
     server, env["DISPLAY"] = start_xvfb("measure-idle")
     pinned = '' if args.cpu is None else f', kept on core {args.cpu}'
     print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs{pinned}")
-    print("             idle, % of one core       drag, ms CPU")
-    print("             /proc stat  schedstat     /proc stat  schedstat")
+    print("             idle, % of one core  wake-ups    drag, ms CPU          wake-ups")
+    print("             /proc stat  schedstat   per s     /proc stat  schedstat")
     results = []
     try:
         for i in range(args.runs):
@@ -157,11 +173,13 @@ def main():
             if result is None:
                 continue
             idle, idle_wall, drag = result
-            idle_percent = [100 * c / idle_wall for c in idle]
-            drag_ms = [1000 * c for c in drag]
-            results.append((idle_percent, drag_ms))
-            print(f"  run {i + 1:2}:   {idle_percent[0]:8.2f}  {idle_percent[1]:9.3f}     "
-                  f"{drag_ms[0]:10.1f}  {drag_ms[1]:9.2f}")
+            idle_figures = [100 * idle[0] / idle_wall, 100 * idle[1] / idle_wall,
+                            idle[2] / idle_wall]
+            drag_figures = [1000 * drag[0], 1000 * drag[1], drag[2]]
+            results.append((idle_figures, drag_figures))
+            print(f"  run {i + 1:2}:   {idle_figures[0]:8.2f}  {idle_figures[1]:9.3f}  "
+                  f"{idle_figures[2]:7.1f}     {drag_figures[0]:10.1f}  {drag_figures[1]:9.2f}  "
+                  f"{drag_figures[2]:8.0f}")
     finally:
         server.terminate()
         server.wait()
@@ -172,8 +190,8 @@ def main():
     def median(which, column):
         return statistics.median(r[which][column] for r in results)
 
-    print(f"  median:   {median(0, 0):8.2f}  {median(0, 1):9.3f}     "
-          f"{median(1, 0):10.1f}  {median(1, 1):9.2f}")
+    print(f"  median:   {median(0, 0):8.2f}  {median(0, 1):9.3f}  {median(0, 2):7.1f}     "
+          f"{median(1, 0):10.1f}  {median(1, 1):9.2f}  {median(1, 2):8.0f}")
     idle_ok = median(0, 1) <= TARGET_IDLE_PERCENT
     drag_ok = median(1, 1) <= TARGET_DRAG_MS
     print(f"Targets: idle at most {TARGET_IDLE_PERCENT}% of one core "
