@@ -144,7 +144,6 @@ class SdlBackend final : public Backend {
   public:
     ~SdlBackend() override {
         shared_.reset();  // while the X connection is still open
-        inputWait_.reset();
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -516,8 +515,8 @@ class SdlBackend final : public Backend {
     std::unique_ptr<X11InputWait> inputWait_;  // on X: lets an idle frame wait for the server
     bool mustPresent_ = true;
     bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
-    // The last wait ran out with nothing from the server (or the signal that would have ended it),
-    // so the next pointer read may leave SDL's pump out; pumpsLeftOut_ counts how often in a row.
+    // The last wait ran out with nothing from the server and no signal, so the next pointer read
+    // may leave SDL's pump out; pumpsLeftOut_ counts how often it did in a row.
     bool quiet_ = false;
     uint32_t pumpsLeftOut_ = 0;
     struct {
