@@ -3,8 +3,8 @@
 // Only the rectangles the display service names are shown, and nothing at all when it names none;
 // every present is paced to at least one display refresh whether it shows anything or not, so the
 // game's loop never spins a core. After a present of nothing the wait on X stretches to two
-// refreshes unless the server sends something first (X11InputWait): an idle game wakes half as
-// often, and input is answered as soon as before.
+// refreshes unless the server sends something or a tick handler runs first (X11InputWait): an idle
+// game wakes half as often, and input is answered as soon as before.
 //
 // A window shows the screen 1:1 (the window takes the mode's size). On X it is shown from memory
 // shared with the X server (X11SharedPixels): each rectangle is one put, sent without waiting for
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/ticks.h"
 #include "platform/x11_input_wait.h"
 #include "platform/x11_shared_pixels.h"
 
@@ -313,7 +314,7 @@ class SdlBackend final : public Backend {
 
     bool PointerRead(PointerReading& reading) override {
         if (window_ == nullptr) return false;
-        // After a wait that ran out with nothing from the server the pump would find nothing new.
+        // After a wait that ended with nothing from the server the pump would find nothing new.
         // It is still run now and then: SDL does rounds of its own there (a focus change it holds
         // back for a moment, keeping the screen saver off).
         if (quiet_ && pumpsLeftOut_ < kPumpsLeftOutAtMost) {
@@ -485,14 +486,20 @@ class SdlBackend final : public Backend {
 
     // One frame per display refresh at most: sleep out the rest of the period. After a frame that
     // showed nothing, and with nothing from the X server still to be read, the wait stretches to
-    // kIdlePeriods periods unless the server speaks first (a key, the pointer, an expose): an idle
-    // game wakes half as often, input is still answered in the next frame, and what changes
-    // without input (a tick, the clock, an animated pointer) shows at most one frame later.
+    // kIdlePeriods periods unless the server speaks first (a key, the pointer, an expose) or the
+    // tick thread runs a timed handler (the game clock, a step of the automatic finish): an idle
+    // game wakes half as often, input and ticks are still answered in the next frame, and what
+    // changes by the clock alone (an animated pointer shape, a dialog that closes by itself)
+    // shows at most one frame later.
     void Pace(bool shown) {
-        quiet_ = !shown && !mustPresent_ && inputWait_ != nullptr &&
-                 SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
-                 !inputWait_->Pending() &&
-                 inputWait_->WaitUntil(lastFrame_ + kIdlePeriods * framePeriod_);
+        using End = X11InputWait::End;
+        End end = End::Early;
+        if (!shown && !mustPresent_ && inputWait_ != nullptr &&
+            SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE && !inputWait_->Pending())
+            end = inputWait_->WaitUntil(lastFrame_ + kIdlePeriods * framePeriod_,
+                                        TickWakeDescriptor());
+        if (end == End::Other) TickWakeTake();
+        quiet_ = end == End::Deadline || end == End::Other;
         const uint64_t now = NowNanoseconds();
         const uint64_t due = lastFrame_ + framePeriod_;
         if (now < due) {
@@ -515,7 +522,7 @@ class SdlBackend final : public Backend {
     std::unique_ptr<X11InputWait> inputWait_;  // on X: lets an idle frame wait for the server
     bool mustPresent_ = true;
     bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
-    // The last wait ran out with nothing from the server and no signal, so the next pointer read
+    // The last wait ended with nothing from the server and no signal, so the next pointer read
     // may leave SDL's pump out; pumpsLeftOut_ counts how often it did in a row.
     bool quiet_ = false;
     uint32_t pumpsLeftOut_ = 0;

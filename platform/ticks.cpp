@@ -1,6 +1,8 @@
 #include "platform/ticks.h"
 
+#include <sys/eventfd.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -36,8 +38,18 @@ struct TickState {
     int64_t origin = 0;
     std::chrono::steady_clock::time_point start;
     std::thread thread;
+    // The real source: readable once the thread has run a timed handler (TickWakeDescriptor).
+    int wake = -1;
 
-    ~TickState() { Stop(); }
+    ~TickState() {
+        Stop();
+        WakeClose();
+    }
+
+    void WakeClose() {
+        if (wake >= 0) close(wake);
+        wake = -1;
+    }
 
     void Stop() {
         {
@@ -78,8 +90,10 @@ uint32_t TicksToFirstDue(const TickState& state, uint32_t limit, bool timedOnly)
 // `ticks` timer events, each as if the walk ran once per tick: every countdown is lowered, and
 // the handlers that run out are called in chain order at the tick they run out, with the counter
 // already counting that tick. Ticks in which nothing runs out are passed over in one step. Under
-// the lock, held for all of them: there are at most as many steps as handler calls.
-void TicksRun(TickState& state, uint32_t ticks, uint32_t clockMs) {
+// the lock, held for all of them: there are at most as many steps as handler calls. True when a
+// timed handler (not a counting one) was called.
+bool TicksRun(TickState& state, uint32_t ticks, uint32_t clockMs) {
+    bool timed = false;
     while (ticks > 0) {
         const uint32_t step = std::max(TicksToFirstDue(state, ticks, false), 1u);
         const uint32_t counter = state.Counter() + step;
@@ -94,24 +108,26 @@ void TicksRun(TickState& state, uint32_t ticks, uint32_t clockMs) {
                 if (entry.countdown == 0) {
                     entry.countdown = entry.reload;
                     entry.handler(entry.context);
+                    timed = timed || !entry.counting;
                 }
             }
         }
         ticks -= step;
     }
+    return timed;
 }
 
 // The ticks of the real source up to now, by TickCatchUpCount's rule for the whole milliseconds
 // passed since the last run: a late run catches up instead of losing time, and a process that was
-// stopped does not replay the time it stood still. Under the lock.
-void TicksRunToNow(TickState& state) {
+// stopped does not replay the time it stood still. Under the lock. True when a timed handler ran.
+bool TicksRunToNow(TickState& state) {
     const uint32_t nowMs = state.ClockMs(std::chrono::steady_clock::now());
     const uint32_t elapsed = nowMs - state.clockDone;
-    if (elapsed == 0) return;
+    if (elapsed == 0) return false;
     const uint32_t due = TickCatchUpCount(elapsed);
     state.origin += static_cast<int64_t>(elapsed) - due;
     state.clockDone = nowMs;
-    TicksRun(state, due, nowMs);
+    return TicksRun(state, due, nowMs);
 }
 
 // The real source. It sleeps until the first timed handler runs out (at most kTickLongestSleep),
@@ -124,7 +140,9 @@ void TickThreadRun(TickState* state) {
         const int64_t dueMs = state->origin + static_cast<int64_t>(state->Counter()) + wait;
         state->changed.wait_until(guard, state->start + std::chrono::milliseconds(dueMs));
         if (state->stopping) return;
-        TicksRunToNow(*state);
+        // A timed handler may have changed what the game shows: a frame loop waiting for input
+        // wakes for it as well.
+        if (TicksRunToNow(*state) && state->wake >= 0) eventfd_write(state->wake, 1);
     }
 }
 
@@ -168,11 +186,14 @@ bool TickInit(TickSourceKind kind) {
         state.start = std::chrono::steady_clock::now();
     }
     if (kind == TickSourceKind::Thread) {
+        // Without the descriptor the source still runs; waits for input just do not end for it.
+        state.wake = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
         try {
             state.thread = std::thread(TickThreadRun, &state);
         } catch (const std::system_error&) {
             std::lock_guard guard(state.lock);
             state.first.reset();
+            state.WakeClose();
             return false;
         }
     }
@@ -183,6 +204,7 @@ bool TickInit(TickSourceKind kind) {
 void TickShutdown() {
     TickState& state = State();
     state.Stop();
+    state.WakeClose();
     std::lock_guard guard(state.lock);
     // Unlink iteratively: a long chain must not recurse through the destructors.
     std::unique_ptr<TickBlock> block = std::move(state.first);
@@ -254,6 +276,16 @@ void TickHandlerRemoveAll(TickOwner owner) {
         }
         block->count = kept;
     }
+}
+
+int TickWakeDescriptor() {
+    return State().wake;
+}
+
+void TickWakeTake() {
+    const int wake = State().wake;
+    eventfd_t count = 0;
+    if (wake >= 0) eventfd_read(wake, &count);
 }
 
 uint32_t TickCountRead() {

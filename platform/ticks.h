@@ -77,6 +77,12 @@ bool TickCounterAdd(TickHandler handler, TickOwner owner, uint32_t period, uintp
 // Real source: runs the ticks due by now on the caller's thread, so every counting handler has
 // been called for the time passed. Nothing with the manual source, which is always up to date.
 void TickCatchUp();
+// Real source: a descriptor that becomes readable once the thread has run a timed handler, which
+// may have changed what the game shows, so that a frame loop sleeping until input comes can wake
+// for it too; TickWakeTake empties it. -1 with the manual source, before TickInit, or when the
+// system gave none.
+int TickWakeDescriptor();
+void TickWakeTake();
 // Removes the first entry (in calling order) with this handler and owner; false when none.
 bool TickHandlerRemove(TickHandler handler, TickOwner owner);
 // Removes the first entry with this handler, owner and context; false when none.

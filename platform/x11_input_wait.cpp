@@ -34,17 +34,20 @@ bool X11InputWait::Pending() {
     return XEventsQueued(s_->display, QueuedAfterFlush) > 0;
 }
 
-bool X11InputWait::WaitUntil(uint64_t deadline) {
+X11InputWait::End X11InputWait::WaitUntil(uint64_t deadline, int other) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     const uint64_t at =
         static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
-    if (at >= deadline) return false;
+    if (at >= deadline) return End::Early;
     const uint64_t left = deadline - at;
     const timespec timeout{static_cast<time_t>(left / 1000000000ull),
                            static_cast<long>(left % 1000000000ull)};
-    pollfd connection{s_->fd, POLLIN, 0};
-    return ppoll(&connection, 1, &timeout, nullptr) == 0;
+    pollfd watched[2] = {{s_->fd, POLLIN, 0}, {other, POLLIN, 0}};
+    const int ready = ppoll(watched, other >= 0 ? 2 : 1, &timeout, nullptr);
+    if (ready == 0) return End::Deadline;
+    if (ready < 0) return End::Early;
+    return watched[0].revents != 0 ? End::Server : End::Other;
 }
 
 }  // namespace dh

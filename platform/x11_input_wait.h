@@ -3,9 +3,9 @@
 //
 // SDL's event pump reads the X connection; this only looks. Pending moves whatever xcb already
 // read into Xlib's queue (where the next pump finds it) and tells whether anything waits there or
-// on the connection; WaitUntil sleeps until the connection can be read or a deadline passes. After
-// Pending said no, anything the server sends makes the connection readable, so a wait started then
-// misses nothing.
+// on the connection; WaitUntil sleeps until the connection or one other descriptor (the tick
+// thread's, in the backend) can be read, or a deadline passes. After Pending said no, anything the
+// server sends makes the connection readable, so a wait started then misses nothing.
 //
 // Part of the SDL backend: it takes the X connection from SDL's window.
 #pragma once
@@ -28,10 +28,17 @@ class X11InputWait {
     // Whether anything the server sent is still unread by SDL's pump: in Xlib's queue, in xcb's,
     // or on the connection. Sends what is waiting to be sent first.
     bool Pending();
-    // Sleeps until `deadline` (CLOCK_MONOTONIC, in nanoseconds) or until the connection has
-    // something to read, whichever comes first; a signal ends it too. True when it slept to the
-    // deadline and nothing came: what SDL's pump would read then is what it read last time.
-    bool WaitUntil(uint64_t deadline);
+    // How a wait ended.
+    enum class End : uint8_t {
+        Deadline,  // nothing came
+        Server,    // the connection has something to read
+        Other,     // the other descriptor became readable; nothing from the server
+        Early,     // a signal, or a deadline already passed when the wait began
+    };
+    // Sleeps until `deadline` (CLOCK_MONOTONIC, in nanoseconds), until the connection has
+    // something to read, or until `other` (a descriptor, or -1 for none) becomes readable,
+    // whichever comes first; a signal ends it too.
+    End WaitUntil(uint64_t deadline, int other);
 
   private:
     struct State;

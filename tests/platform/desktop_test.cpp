@@ -25,6 +25,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <sys/eventfd.h>
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
@@ -584,24 +585,35 @@ TEST_F(X11InputWaitTest, EndsWhenTheServerSpeaksAndNotBefore) {
             return !wait->Pending();
         });
     };
+    using End = X11InputWait::End;
     ASSERT_TRUE(pumpedQuiet());
-    EXPECT_FALSE(wait->WaitUntil(0));  // a deadline passed long ago: no sleep, nothing promised
+    EXPECT_EQ(wait->WaitUntil(0, -1), End::Early);  // a deadline passed long ago: no sleep
     const uint64_t start = MonotonicNanoseconds();
-    const bool ranOut = wait->WaitUntil(start + 50'000'000);
+    const End quiet = wait->WaitUntil(start + 50'000'000, -1);
     const uint64_t slept = MonotonicNanoseconds() - start;
     // Only something from the server may end it early, and then it is there to be read.
-    if (ranOut) {
+    if (quiet == End::Deadline) {
         EXPECT_GE(slept, 50'000'000u);
     } else {
+        EXPECT_EQ(quiet, End::Server);
         EXPECT_TRUE(wait->Pending()) << slept;
     }
 
     ASSERT_TRUE(pumpedQuiet());
     ASSERT_TRUE(testing::WindowCloseRequestSend(server->Display(), std::stoul(window)));
     const uint64_t from = MonotonicNanoseconds();
-    EXPECT_FALSE(wait->WaitUntil(from + 20'000'000'000ull));
+    EXPECT_EQ(wait->WaitUntil(from + 20'000'000'000ull, -1), End::Server);
     EXPECT_LT(MonotonicNanoseconds() - from, 10'000'000'000ull);
     EXPECT_TRUE(wait->Pending());
+
+    // The other descriptor ends it too, and says so.
+    ASSERT_TRUE(pumpedQuiet());
+    const int other = eventfd(1, EFD_CLOEXEC);
+    ASSERT_GE(other, 0);
+    const uint64_t woken = MonotonicNanoseconds();
+    EXPECT_EQ(wait->WaitUntil(woken + 20'000'000'000ull, other), End::Other);
+    EXPECT_LT(MonotonicNanoseconds() - woken, 10'000'000'000ull);
+    close(other);
     ASSERT_TRUE(pumpedQuiet());
 
     // Xlib reads every event that came before a reply into its own queue: the connection is then

@@ -1,5 +1,6 @@
 // Tick handlers on the manual clock, and the real 1 ms thread.
 #include <gtest/gtest.h>
+#include <poll.h>
 
 #include <atomic>
 #include <chrono>
@@ -185,6 +186,34 @@ TEST(TickSourceTest, CountingHandlerIsCaughtUpWhenAsked) {
     EXPECT_GE(counterCalls, 9u);
     EXPECT_LE(counterCalls, static_cast<uint32_t>(elapsed.count() / 10 + 1));
     EXPECT_GE(counted, 100u);
+}
+
+bool Readable(int descriptor, int milliseconds) {
+    pollfd watched{descriptor, POLLIN, 0};
+    return poll(&watched, 1, milliseconds) > 0;
+}
+
+// The thread's wake descriptor: readable after it ran a timed handler, emptied by TickWakeTake,
+// and left alone when it only caught up counting handlers. None with the manual source.
+TEST(TickSourceTest, TimedHandlersMakeTheWakeDescriptorReadable) {
+    ASSERT_TRUE(TickInit(TickSourceKind::Manual));
+    EXPECT_EQ(TickWakeDescriptor(), -1);
+    TickShutdown();
+
+    ASSERT_TRUE(TickInit(TickSourceKind::Thread));
+    const int wake = TickWakeDescriptor();
+    ASSERT_GE(wake, 0);
+    // A counter alone: the thread wakes every quarter second at most and catches it up, but that
+    // is no reason to wake a frame loop.
+    ASSERT_TRUE(TickCounterAdd(CountCall, kTickOwnerProgram, 1, 0));
+    EXPECT_FALSE(Readable(wake, 400));
+    ASSERT_TRUE(TickHandlerAdd(CountCall, kTickOwnerProgram, 5, 0));
+    EXPECT_TRUE(Readable(wake, 5000));
+    TickHandlerRemoveAll(kTickOwnerProgram);
+    TickWakeTake();
+    EXPECT_FALSE(Readable(wake, 0));
+    TickShutdown();
+    EXPECT_EQ(TickWakeDescriptor(), -1);
 }
 
 TEST(TickSourceTest, HandlersChangeWhileTheThreadWalks) {
