@@ -1,10 +1,12 @@
 #include "platform/x11_input_wait.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 #include <time.h>
+
+#include <optional>
+
+#include "platform/x11_window.h"
 
 namespace dh {
 
@@ -17,14 +19,10 @@ X11InputWait::X11InputWait(std::unique_ptr<State> state) : s_(std::move(state)) 
 X11InputWait::~X11InputWait() = default;
 
 std::unique_ptr<X11InputWait> X11InputWait::Create(SDL_Window* window) {
-    if (window == nullptr) return nullptr;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11 ||
-        info.info.x11.display == nullptr)
-        return nullptr;
+    const std::optional<X11Window> x = X11WindowOf(window);
+    if (!x) return nullptr;
     auto s = std::make_unique<State>();
-    s->display = info.info.x11.display;
+    s->display = x->display;
     s->fd = ConnectionNumber(s->display);
     if (s->fd < 0) return nullptr;
     return std::unique_ptr<X11InputWait>(new X11InputWait(std::move(s)));

@@ -1,7 +1,5 @@
 #include "platform/x11_shared_pixels.h"
 
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib-xcb.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,6 +10,9 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
+#include <optional>
+
+#include "platform/x11_window.h"
 
 namespace dh {
 
@@ -46,14 +47,11 @@ std::unique_ptr<X11SharedPixels> X11SharedPixels::Create(SDL_Window* window, uin
                                                          uint32_t height) {
     if (window == nullptr || width == 0 || height == 0 || width > 16384 || height > 16384)
         return nullptr;
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return nullptr;
+    const std::optional<X11Window> x = X11WindowOf(window);
+    if (!x || XShmQueryExtension(x->display) != True) return nullptr;
     auto s = std::make_unique<State>();
-    s->display = info.info.x11.display;
-    s->window = info.info.x11.window;
-    if (s->display == nullptr || XShmQueryExtension(s->display) != True) return nullptr;
+    s->display = x->display;
+    s->window = x->window;
     XWindowAttributes attributes{};
     if (XGetWindowAttributes(s->display, s->window, &attributes) == 0) return nullptr;
     const Visual* visual = attributes.visual;

@@ -494,12 +494,15 @@ class SharedPixelsTest : public PlainWindowTest {
         pixels.reset();
         PlainWindowTest::TearDown();
     }
-    // SDL's event pump until the server is known to be done with the pixels.
-    bool PumpedUntilFinished() {
-        return WaitFor([&] {
-            SDL_PumpEvents();
-            return !pixels->Busy();
-        });
+    // SDL's event pump until the server is known to be done with the pixels (false when it is
+    // not within `milliseconds`).
+    bool PumpedUntilFinished(int milliseconds = 3000) {
+        return WaitFor(
+            [&] {
+                SDL_PumpEvents();
+                return !pixels->Busy();
+            },
+            milliseconds);
     }
     ScreenSurface Surface() const { return {pixels->Pixels(), pixels->Pitch()}; }
 
@@ -550,12 +553,7 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
     ASSERT_NE(grab, nullptr);
     CoordinatesDraw(Surface());
     pixels->Put(std::span<const ScreenRect>(&corner, 1));
-    const bool finishedWhileHeld = WaitFor(
-        [&] {
-            SDL_PumpEvents();
-            return !pixels->Busy();
-        },
-        300);
+    const bool finishedWhileHeld = PumpedUntilFinished(300);
     testing::ServerRelease(grab);
     EXPECT_FALSE(finishedWhileHeld);
     EXPECT_TRUE(PumpedUntilFinished());

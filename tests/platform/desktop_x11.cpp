@@ -1,9 +1,9 @@
 // Xlib kept apart from the tests: its macros (None, DisplayWidth, ...) clash with other headers.
-#include <SDL.h>
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 
 #include <string>
+
+#include "platform/x11_window.h"
 
 namespace dh::testing {
 
@@ -25,10 +25,6 @@ bool WindowCloseRequestSend(const std::string& display, unsigned long window) {
     return sent != 0;
 }
 
-}  // namespace dh::testing
-
-namespace dh::testing {
-
 // Grabs the X server from a connection of its own, so that the requests of every other client
 // wait; null when the display cannot be opened. Closing the connection releases the grab.
 void* ServerGrab(const std::string& display) {
@@ -46,18 +42,12 @@ void ServerRelease(void* grab) {
     XCloseDisplay(x);
 }
 
-}  // namespace dh::testing
-
-namespace dh::testing {
-
 // A round trip on SDL's own connection to the server: Xlib reads whatever came before the reply
 // into its event queue, where SDL's pump has not looked yet.
 bool SdlConnectionSync(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
-        return false;
-    XSync(info.info.x11.display, False);
+    const std::optional<X11Window> x = X11WindowOf(window);
+    if (!x) return false;
+    XSync(x->display, False);
     return true;
 }
 
