@@ -19,6 +19,10 @@ Beside it stand the wake-ups (the times a thread went to sleep, its voluntary co
 On a virtual machine the same program may cost twice as much in one start as in the next,
 depending on where its threads and the X server happen to run; --cpu K keeps the program on core K
 (the X server stays free), which makes the figures steady, if not those of an unpinned start.
+After the runs stands this machine's floor: the CPU a bare thread of the script takes only to sleep
+from one refresh to the next for as long as the drag is measured. The game shows a frame every
+refresh while a card moves, so each start pays at least that; on a virtual machine where a wake-up
+costs tens of microseconds, it is a large share of the drag's figure.
 Only the standard library, Xvfb and xdotool are used.
 """
 
@@ -42,6 +46,7 @@ DRAG_INTERVAL = 0.02
 DRAG_AFTER = 0.5
 TARGET_IDLE_PERCENT = 0.5
 TARGET_DRAG_MS = 15.0
+REFRESH = 1 / 60  # the game's frame period when the display names no rate
 
 
 def cpu_stat(pid):
@@ -77,6 +82,26 @@ def wakeups(pid):
         except (OSError, ValueError, IndexError):
             pass  # a thread that ended meanwhile
     return total
+
+
+def sleep_floor(cpu, seconds):
+    """CPU time, in seconds, that a bare thread spends only on sleeping from one refresh to the next
+    for the given time: what the machine charges for the wake-ups alone, without any work between
+    them (a few microseconds a wake-up on hardware, many times that on some virtual machines).
+    Median of three tries; kept on core cpu if one is given, as the program then is."""
+    allowed = os.sched_getaffinity(0)
+    if cpu is not None:
+        os.sched_setaffinity(0, {cpu})
+    try:
+        tries = []
+        for _ in range(3):
+            start = time.thread_time()
+            for _ in range(round(seconds / REFRESH)):
+                time.sleep(REFRESH)
+            tries.append(time.thread_time() - start)
+        return statistics.median(tries)
+    finally:
+        os.sched_setaffinity(0, allowed)
 
 
 def cpu_now(pid):
@@ -166,6 +191,8 @@ def main():
     print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs{pinned}")
     print("             idle, % of one core  wake-ups    drag, ms CPU          wake-ups")
     print("             /proc stat  schedstat   per s     /proc stat  schedstat")
+    drag_seconds = 2 * DRAG_STEPS * DRAG_INTERVAL + DRAG_AFTER
+    floor = sleep_floor(args.cpu, drag_seconds)
     results = []
     try:
         for i in range(args.runs):
@@ -198,6 +225,9 @@ def main():
           f"({'met' if idle_ok else 'NOT met'}), one drag at most {TARGET_DRAG_MS:.0f} ms CPU "
           f"({'met' if drag_ok else 'NOT met'}), judged by the schedstat medians "
           f"(/proc stat counts in {1000 / os.sysconf('SC_CLK_TCK'):.0f} ms ticks).")
+    print(f"This machine's floor: a bare thread that only sleeps from one refresh to the next for "
+          f"the drag's {drag_seconds:.1f} s ({round(drag_seconds / REFRESH)} wake-ups, nothing "
+          f"done between them) takes {1000 * floor:.2f} ms CPU.")
     return 0 if len(results) == args.runs else 1
 
 
