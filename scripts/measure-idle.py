@@ -186,13 +186,13 @@ def main():
 
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
+    drag_seconds = 2 * DRAG_STEPS * DRAG_INTERVAL + DRAG_AFTER
+    floor = sleep_floor(args.cpu, drag_seconds)
     server, env["DISPLAY"] = start_xvfb("measure-idle")
     pinned = '' if args.cpu is None else f', kept on core {args.cpu}'
     print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs{pinned}")
     print("             idle, % of one core  wake-ups    drag, ms CPU          wake-ups")
     print("             /proc stat  schedstat   per s     /proc stat  schedstat")
-    drag_seconds = 2 * DRAG_STEPS * DRAG_INTERVAL + DRAG_AFTER
-    floor = sleep_floor(args.cpu, drag_seconds)
     results = []
     try:
         for i in range(args.runs):
