@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/clock.h"
 #include "platform/ticks.h"
 #include "platform/x11_input_wait.h"
 #include "platform/x11_shared_pixels.h"
@@ -114,12 +115,6 @@ constexpr std::array<uint8_t, SDL_NUM_SCANCODES> ScanTableBuild() {
     return t;
 }
 constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kScanSet1 = ScanTableBuild();
-
-uint64_t NowNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
-}
 
 void SleepUntil(uint64_t deadline) {
     const timespec at{static_cast<time_t>(deadline / 1000000000ull),
@@ -500,7 +495,7 @@ class SdlBackend final : public Backend {
                                         TickWakeDescriptor());
         if (end == End::Other) TickWakeTake();
         quiet_ = end == End::Deadline || end == End::Other;
-        const uint64_t now = NowNanoseconds();
+        const uint64_t now = MonotonicNanoseconds();
         const uint64_t due = lastFrame_ + framePeriod_;
         if (now < due) {
             SleepUntil(due);

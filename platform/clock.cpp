@@ -6,6 +6,12 @@ void ClockRead(ClockRecord& record) {
     ClockReadAt(std::time(nullptr), record);
 }
 
+uint64_t MonotonicNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+}
+
 void ClockReadAt(std::time_t moment, ClockRecord& record) {
     std::tm utc{};
     gmtime_r(&moment, &utc);

@@ -1,5 +1,6 @@
 // The system clock, read in coordinated universal time (never local time, so that a deal seeded
-// from it does not depend on the player's time zone).
+// from it does not depend on the player's time zone), and the monotonic clock that frames are
+// paced by.
 #pragma once
 
 #include <array>
@@ -15,5 +16,9 @@ using ClockRecord = std::array<uint8_t, 10>;
 void ClockRead(ClockRecord& record);
 // The same for a given moment (seconds since 1970 UTC); ClockRead passes the current time.
 void ClockReadAt(std::time_t moment, ClockRecord& record);
+
+// Nanoseconds on the monotonic clock (CLOCK_MONOTONIC: from an unspecified start, never set back),
+// the clock of frame deadlines.
+uint64_t MonotonicNanoseconds();
 
 }  // namespace dh

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/x11_window.h"
 
 namespace dh {
@@ -33,10 +34,7 @@ bool X11InputWait::Pending() {
 }
 
 X11InputWait::End X11InputWait::WaitUntil(uint64_t deadline, int other) {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    const uint64_t at =
-        static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
+    const uint64_t at = MonotonicNanoseconds();
     if (at >= deadline) return End::Early;
     const uint64_t left = deadline - at;
     const timespec timeout{static_cast<time_t>(left / 1000000000ull),

@@ -35,7 +35,7 @@ class X11InputWait {
         Other,     // the other descriptor became readable; nothing from the server
         Early,     // a signal, or a deadline already passed when the wait began
     };
-    // Sleeps until `deadline` (CLOCK_MONOTONIC, in nanoseconds), until the connection has
+    // Sleeps until `deadline` (MonotonicNanoseconds), until the connection has
     // something to read, or until `other` (a descriptor, or -1 for none) becomes readable,
     // whichever comes first; a signal ends it too.
     End WaitUntil(uint64_t deadline, int other);

@@ -27,6 +27,7 @@
 #include <SDL.h>
 #include <sys/eventfd.h>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -563,12 +564,6 @@ TEST_F(SharedPixelsTest, PutsReachTheWindowAndThePumpSparesTheRoundTrip) {
 }
 
 using X11InputWaitTest = PlainWindowTest;
-
-uint64_t MonotonicNanoseconds() {
-    timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<uint64_t>(now.tv_sec) * 1000000000ull + static_cast<uint64_t>(now.tv_nsec);
-}
 
 // The wait of an idle frame sleeps out its deadline while the server says nothing, ends as soon as
 // another client sends the window something, and is not started over an event that Xlib has
