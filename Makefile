@@ -17,6 +17,7 @@ JOBS           ?= 2
 FUZZ_SECONDS   ?= 10
 
 STAGE_SETTINGS := test -e stage/Duzodazev.CFG || cp build/release/assets/out/Duzodazev.CFG stage/
+RELEASE_CONFIGURE := cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
 
 .PHONY: run dist test bench fuzz screenshots startup idle packages-run packages-test clean format
 
@@ -27,33 +28,24 @@ packages-test:
 	@scripts/install-packages.sh $(PACKAGES_TEST)
 
 run: packages-run
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	$(RELEASE_CONFIGURE)
 	cmake --build build/release -j $(JOBS)
 	cmake --install build/release --prefix stage > /dev/null
 	$(STAGE_SETTINGS)
 	cd stage && ./deckhaven $(ARGS)
 
 dist: packages-run
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	$(RELEASE_CONFIGURE)
 	cmake --build build/release -j $(JOBS)
 	rm -rf dist
 	cmake --install build/release --prefix dist > /dev/null
 	rm -rf dist/tools
 	@echo "Distribution folder: dist/ (its deckhaven installs the game)"
 
+# The builds and test runs, each timed (scripts/test-all.sh says what each step does and prints
+# the table of times at the end).
 test: packages-test
-	cmake -S . -B build/test-gcc -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=g++ \
-	      -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_WERROR=ON
-	cmake --build build/test-gcc -j $(JOBS)
-	cd build/test-gcc && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build/test-clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	      -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_WERROR=ON -DDECKHAVEN_FUZZ=ON
-	cmake --build build/test-clang -j $(JOBS)
-	cd build/test-clang && ctest --output-on-failure -j $(JOBS)
-	cmake -S . -B build/test-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	      -DDECKHAVEN_SANITIZE=OFF -DDECKHAVEN_TSAN=ON -DDECKHAVEN_WERROR=ON
-	cmake --build build/test-tsan --target game_concurrency_tests -j $(JOBS)
-	build/test-tsan/tests/game/game_concurrency_tests
+	scripts/test-all.sh $(JOBS)
 
 bench: packages-test
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON -DDECKHAVEN_TESTS=OFF
@@ -62,12 +54,12 @@ bench: packages-test
 
 fuzz: packages-test
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-	      -DDECKHAVEN_FUZZ=ON -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_TESTS=OFF
+	      -DDECKHAVEN_FUZZ=ON -DDECKHAVEN_FUZZ_COVERAGE=ON -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_TESTS=OFF
 	cmake --build build/fuzz -j $(JOBS)
 	scripts/fuzz-all.sh build/fuzz $(FUZZ_SECONDS)
 
 screenshots: packages-run
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	$(RELEASE_CONFIGURE)
 	cmake --build build/release --target deckhaven_contact_sheet -j $(JOBS)
 	mkdir -p build/screenshots
 	cp build/release/contact-sheet.png build/screenshots/contact-sheet.png
@@ -75,7 +67,7 @@ screenshots: packages-run
 
 startup:
 	@scripts/install-packages.sh $(PACKAGES_RUN) desktop  # Xvfb, when DISPLAY is not set
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	$(RELEASE_CONFIGURE)
 	cmake --build build/release -j $(JOBS)
 	cmake --install build/release --prefix stage > /dev/null
 	$(STAGE_SETTINGS)
@@ -83,7 +75,7 @@ startup:
 
 idle:
 	@scripts/install-packages.sh $(PACKAGES_RUN) desktop  # Xvfb and xdotool
-	cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
+	$(RELEASE_CONFIGURE)
 	cmake --build build/release -j $(JOBS)
 	cmake --install build/release --prefix stage > /dev/null
 	$(STAGE_SETTINGS)

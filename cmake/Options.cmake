@@ -16,9 +16,11 @@ endif()
 add_compile_options(${DECKHAVEN_SANITIZER_FLAGS})
 add_link_options(${DECKHAVEN_SANITIZER_FLAGS})
 
-# With the fuzz targets on, every unit carries coverage instrumentation, so that a fuzzer sees the
-# branches of the libraries it drives and not only its own entry function.
-if(DECKHAVEN_FUZZ)
+# The fuzz build of `make fuzz` instruments every unit for coverage, so that a fuzzer sees the
+# branches of the libraries it drives and not only its own entry function. The test build only
+# replays each target's corpus, which needs no coverage, so it leaves that cost out.
+option(DECKHAVEN_FUZZ_COVERAGE "Instrument every unit for the fuzzers' coverage" OFF)
+if(DECKHAVEN_FUZZ AND DECKHAVEN_FUZZ_COVERAGE)
     add_compile_options(-fsanitize=fuzzer-no-link)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()

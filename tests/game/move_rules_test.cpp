@@ -76,7 +76,7 @@ TEST_F(MoveRulesTest, WorkPileHitTestsUseInclusiveRangesAndTheFan) {
         {123 + 7 * 115, 250, ""},          // beyond the last pile in play
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         PressOnTable(game, c.x, c.y, 1);
         EXPECT_EQ(PileNames(game, kLifted), c.lifted);
         if (!game.table.Lifted().Empty()) test::Release(game, {c.x, c.y});
@@ -373,7 +373,7 @@ TEST_F(MoveRulesTest, HoverMarksTargetsAndWorkPilesButNoGap) {
         {123, 224, std::nullopt, 0, 0},          {123 + 7 * 115, 300, std::nullopt, 0, 0},
     };
     for (const Case& c : klondike) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
         TrackHover(game, c.x, c.y);
         EXPECT_EQ(game.state.hoverPile, c.pile);
         if (c.pile) {

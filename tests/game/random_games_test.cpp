@@ -43,7 +43,7 @@ TEST(RandomGamesTest, InvariantsHoldInEveryVariation) {
         const Variation variation = static_cast<Variation>(v);
         const std::array<uint32_t, 53> deck = DeckCount(variation);
         for (uint32_t seed = 1; seed <= 4; ++seed) {
-            SCOPED_TRACE(testing::Message() << "variation " << int(v) << " seed " << seed);
+            SCOPED_TRACE(::testing::Message() << "variation " << int(v) << " seed " << seed);
             test::RecordingPresentation shown;
             Game game(shown);
             shown.game = &game;

@@ -16,21 +16,9 @@
 namespace dh {
 namespace {
 
+using test::FillWith;
+using test::Numbered;
 using test::PixelAt;
-
-// A 24-bit picture whose pixel (x, y) is blue x, green y, red `tag`.
-Image Numbered(uint16_t w, uint16_t h, uint8_t tag = 200) {
-    Image image = ImageCreate(w, h, 24, 0);
-    for (uint32_t y = 0; y < h; ++y) {
-        for (uint32_t x = 0; x < w; ++x) {
-            uint8_t* p = image.View().Row(y) + 3 * x;
-            p[0] = static_cast<uint8_t>(x);
-            p[1] = static_cast<uint8_t>(y);
-            p[2] = tag;
-        }
-    }
-    return image;
-}
 
 struct EdgeCase {
     const char* name;
@@ -41,17 +29,6 @@ struct EdgeCase {
     uint32_t destinationFill;  // 0x00RRGGBB (or the low byte at 8 bits)
     std::function<void(ImageView)> check;
 };
-
-void FillWith(ImageView v, uint32_t colour) {
-    for (uint32_t y = 0; y < v.Height(); ++y) {
-        for (uint32_t x = 0; x < v.Width(); ++x) {
-            const uint32_t bpp = v.Bits() == 15 ? 2 : v.Bits() / 8;
-            for (uint32_t i = 0; i < bpp; ++i) {
-                v.Row(y)[x * bpp + i] = static_cast<uint8_t>(colour >> (8 * i));
-            }
-        }
-    }
-}
 
 TEST(DrawList, EdgeCases) {
     const std::vector<EdgeCase> cases = {

@@ -20,7 +20,7 @@ std::string Name(std::span<const uint8_t> text, const GfxIndexName& n) {
     return std::string(reinterpret_cast<const char*>(text.data()) + n.offset, n.length);
 }
 
-std::span<const uint8_t> Bytes(const std::string& s) {
+std::span<const uint8_t> TextSpan(const std::string& s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
 }
 
@@ -40,10 +40,10 @@ TEST(GfxIndex, ParsesSectionsBlankLinesAndNamesUpToTheFirstBlank) {
         {"A\nB\n", {"A", "B"}},
     };
     for (const Case& c : cases) {
-        const GfxIndex index = GfxIndexParse(Bytes(c.text));
+        const GfxIndex index = GfxIndexParse(TextSpan(c.text));
         ASSERT_EQ(index.count, c.names.size()) << c.text;
         for (size_t i = 0; i < c.names.size(); ++i) {
-            EXPECT_EQ(Name(Bytes(c.text), index.names[i]), c.names[i]) << c.text;
+            EXPECT_EQ(Name(TextSpan(c.text), index.names[i]), c.names[i]) << c.text;
         }
     }
 }
@@ -55,9 +55,9 @@ TEST(GfxIndex, StopsAtThePaletteAnd256Fonts) {
         text += std::to_string(i);
         text += "\r\n";
     }
-    const GfxIndex index = GfxIndexParse(Bytes(text));
+    const GfxIndex index = GfxIndexParse(TextSpan(text));
     EXPECT_EQ(index.count, kGfxIndexEntries);
-    EXPECT_EQ(Name(Bytes(text), index.names[256]), "F256");
+    EXPECT_EQ(Name(TextSpan(text), index.names[256]), "F256");
 }
 
 // A folder of its own with a "System" folder, made the working folder for the test.

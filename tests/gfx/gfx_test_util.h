@@ -13,6 +13,31 @@
 
 namespace dh::test {
 
+// A 24-bit picture whose pixel (x, y) is blue x, green y, red `tag`.
+inline Image Numbered(uint16_t w, uint16_t h, uint8_t tag = 200) {
+    Image image = ImageCreate(w, h, 24, 0);
+    for (uint32_t y = 0; y < h; ++y) {
+        for (uint32_t x = 0; x < w; ++x) {
+            uint8_t* p = image.View().Row(y) + 3 * x;
+            p[0] = static_cast<uint8_t>(x);
+            p[1] = static_cast<uint8_t>(y);
+            p[2] = tag;
+        }
+    }
+    return image;
+}
+
+// Every pixel of the picture set to `value` (its low bytes in the depth's byte order).
+inline void FillWith(ImageView v, uint32_t value) {
+    for (uint32_t y = 0; y < v.Height(); ++y) {
+        for (uint32_t x = 0; x < v.Width(); ++x) {
+            const uint32_t bytes = v.Bits() == 15 ? 2 : v.Bits() / 8;
+            for (uint32_t k = 0; k < bytes; ++k)
+                v.Row(y)[x * bytes + k] = static_cast<uint8_t>(value >> (8 * k));
+        }
+    }
+}
+
 // A picture of any depth byte (packed and 48-bit ones too), built by hand like a loader would.
 inline Image ImageMake(uint16_t w, uint16_t h, uint8_t depth, bool palette) {
     const uint32_t pixels = ImageRowSize(w, depth & 63) * h;

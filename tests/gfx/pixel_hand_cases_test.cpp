@@ -17,21 +17,9 @@
 namespace dh {
 namespace {
 
+using test::FillWith;
+using test::Numbered;
 using test::PixelAt;
-
-// A 24-bit picture whose pixel (x, y) is blue x, green y, red 200.
-Image Numbered(uint16_t w, uint16_t h) {
-    Image image = ImageCreate(w, h, 24, 0);
-    for (uint32_t y = 0; y < h; ++y) {
-        for (uint32_t x = 0; x < w; ++x) {
-            uint8_t* p = image.View().Row(y) + 3 * x;
-            p[0] = static_cast<uint8_t>(x);
-            p[1] = static_cast<uint8_t>(y);
-            p[2] = 200;
-        }
-    }
-    return image;
-}
 
 // One picture of `depth` whose pixels are `values` in a row, in the depth's own packing.
 Image Row(uint8_t depth, const std::vector<uint32_t>& values) {
@@ -53,16 +41,6 @@ struct HandCase {
     std::function<void(DrawListWriter&, std::vector<Image>& keep)> build;
     std::vector<uint32_t> expected;  // destination pixels row by row, in its packing
 };
-
-void FillWith(ImageView v, uint32_t value) {
-    for (uint32_t y = 0; y < v.Height(); ++y) {
-        for (uint32_t x = 0; x < v.Width(); ++x) {
-            const uint32_t bytes = v.Bits() == 15 ? 2 : v.Bits() / 8;
-            for (uint32_t k = 0; k < bytes; ++k)
-                v.Row(y)[x * bytes + k] = static_cast<uint8_t>(value >> (8 * k));
-        }
-    }
-}
 
 void RunCase(const HandCase& c, bool reference) {
     SCOPED_TRACE(std::string(c.name) + (reference ? " (reference)" : " (family)"));

@@ -15,7 +15,7 @@ struct DecimalCase {
     int digits;         // returned position, counted from the field's start
 };
 
-class DecimalFieldTest : public testing::TestWithParam<DecimalCase> {};
+class DecimalFieldTest : public ::testing::TestWithParam<DecimalCase> {};
 
 TEST_P(DecimalFieldTest, WritesLeftAlignedDigitsInBlankField) {
     const DecimalCase& c = GetParam();
@@ -42,15 +42,15 @@ TEST_P(DecimalFieldTest, WritesLeftAlignedDigitsInBlankField) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, DecimalFieldTest,
-    testing::Values(DecimalCase{3, 7, "7  ", 1}, DecimalCase{3, 0, "0  ", 1},
-                    DecimalCase{3, 100, "100", 3}, DecimalCase{3, 255, "255", 3},
-                    DecimalCase{5, 0, "0    ", 1}, DecimalCase{5, 1005, "1005 ", 4},
-                    DecimalCase{5, 65535, "65535", 5},
-                    DecimalCase{5, 70000, "4464 ", 4},  // low 16 bits
-                    DecimalCase{5, 65536, "0    ", 1}, DecimalCase{10, 0, "0         ", 1},
-                    DecimalCase{10, 10, "10        ", 2},
-                    DecimalCase{10, 1000000000, "1000000000", 10},
-                    DecimalCase{10, 4294967295u, "4294967295", 10}));
+    ::testing::Values(DecimalCase{3, 7, "7  ", 1}, DecimalCase{3, 0, "0  ", 1},
+                      DecimalCase{3, 100, "100", 3}, DecimalCase{3, 255, "255", 3},
+                      DecimalCase{5, 0, "0    ", 1}, DecimalCase{5, 1005, "1005 ", 4},
+                      DecimalCase{5, 65535, "65535", 5},
+                      DecimalCase{5, 70000, "4464 ", 4},  // low 16 bits
+                      DecimalCase{5, 65536, "0    ", 1}, DecimalCase{10, 0, "0         ", 1},
+                      DecimalCase{10, 10, "10        ", 2},
+                      DecimalCase{10, 1000000000, "1000000000", 10},
+                      DecimalCase{10, 4294967295u, "4294967295", 10}));
 
 }  // namespace
 }  // namespace dh

@@ -132,11 +132,7 @@ struct ProgressCall {
     bool operator==(const ProgressCall&) const = default;
 };
 
-class RecordingLog : public InstallLogHook {
-  public:
-    void InstallLogAdd(const char* name) override { names.emplace_back(name); }
-    std::vector<std::string> names;
-};
+using testing::RecordingLog;
 
 TEST_F(DirTest, CopyReportsEvery64KiBStep) {
     std::string data(150 * 1024, '\0');

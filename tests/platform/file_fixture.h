@@ -104,4 +104,11 @@ inline std::string ReadAll(FileHandle handle, uint32_t chunk = 4096) {
     return text;
 }
 
+// An install log that remembers what it was told, in order.
+class RecordingLog : public InstallLogHook {
+  public:
+    void InstallLogAdd(const char* name) override { names.emplace_back(name); }
+    std::vector<std::string> names;
+};
+
 }  // namespace dh::testing

@@ -14,11 +14,7 @@ class ShellTest : public testing::TemporaryHome {
     void UserDirs(const std::string& text) { WriteText(home_ + "/.config/user-dirs.dirs", text); }
 };
 
-class RecordingLog : public InstallLogHook {
-  public:
-    void InstallLogAdd(const char* name) override { names.emplace_back(name); }
-    std::vector<std::string> names;
-};
+using testing::RecordingLog;
 
 TEST_F(ShellTest, DesktopFolderComesFromUserDirsWithHomeExpanded) {
     struct Case {

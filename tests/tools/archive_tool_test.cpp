@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/file_bytes.h"
 #include "tools/archive/archive_format.h"
 
 namespace {
@@ -27,10 +28,7 @@ void WriteFile(const fs::path& p, const Bytes& b) {
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-Bytes ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
+using dh::test::ReadFile;
 
 int RunTool(const std::string& args) {
     const std::string command =

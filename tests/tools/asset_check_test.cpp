@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/tools/file_bytes.h"
 #include "tools/archive/archive_format.h"
 #include "tools/assets/catalog.h"
 #include "tools/assets/readers.h"
@@ -26,14 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 using dh::assets::Image;
 using dh::assets::Picture;
 
-Bytes ReadFile(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary | std::ios::ate);
-    if (!in) return {};
-    Bytes bytes(static_cast<std::size_t>(in.tellg()));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return bytes;
-}
+using dh::test::ReadFile;
 
 std::uint32_t U32(const Bytes& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;

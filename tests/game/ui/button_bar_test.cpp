@@ -11,6 +11,7 @@
 #include "gfx/resources.h"
 #include "gfx/window_object.h"
 #include "tests/game/ui/table_fixture.h"
+#include "tests/game/ui/text_bytes.h"
 
 namespace dh {
 namespace {
@@ -18,9 +19,7 @@ namespace {
 using test::Pixel24;
 using test::Solid;
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+using test::TextSpan;
 
 // Font 0 with every glyph a full block except the blank, and a standard palette whose index 0 is
 // black and the rest grey: a caption is then a black bar one cell per character.
@@ -63,7 +62,7 @@ class Captions : public ::testing::Test {
 };
 
 TEST_F(Captions, CaptionIsCentredEighteenPixelsAboveTheBottomOnBothPictures) {
-    ASSERT_TRUE(ButtonCaptionSet(bar, 1, Bytes("(12)")));
+    ASSERT_TRUE(ButtonCaptionSet(bar, 1, TextSpan("(12)")));
     for (uint32_t kind : {kButtonNormal, kButtonHighlight}) {
         const Image& p = bar.pictures[0][kind];
         // 4 cells of 8: x = (69 - 32) / 2 = 18, rows 45..60.
@@ -80,8 +79,8 @@ TEST_F(Captions, CaptionIsCentredEighteenPixelsAboveTheBottomOnBothPictures) {
 }
 
 TEST_F(Captions, ANewCaptionReplacesTheOldOneInsteadOfDrawingOverIt) {
-    ASSERT_TRUE(ButtonCaptionSet(bar, 2, Bytes("(1234)")));
-    ASSERT_TRUE(ButtonCaptionSet(bar, 2, Bytes("( )")));
+    ASSERT_TRUE(ButtonCaptionSet(bar, 2, TextSpan("(1234)")));
+    ASSERT_TRUE(ButtonCaptionSet(bar, 2, TextSpan("( )")));
     // "( )": cells at 22..29 and 38..45, the blank between shows the picture again.
     EXPECT_EQ(BlackRuns(bar.pictures[1][kButtonNormal], 50),
               (std::vector<std::pair<int, int>>{{22, 29}, {38, 45}}));
@@ -91,7 +90,7 @@ TEST_F(Captions, ANewCaptionReplacesTheOldOneInsteadOfDrawingOverIt) {
 }
 
 TEST_F(Captions, SetLabelGoesOnBothCardSetButtons) {
-    ASSERT_TRUE(ButtonSetLabelSet(bar, Bytes("(3-12)")));  // 6 cells from x = 10
+    ASSERT_TRUE(ButtonSetLabelSet(bar, TextSpan("(3-12)")));  // 6 cells from x = 10
     for (uint32_t b : {6u, 7u}) {
         for (uint32_t kind : {kButtonNormal, kButtonHighlight}) {
             EXPECT_EQ(BlackRuns(bar.pictures[b][kind], 50),
@@ -101,18 +100,18 @@ TEST_F(Captions, SetLabelGoesOnBothCardSetButtons) {
     }
     EXPECT_TRUE(BlackRuns(bar.pictures[0][kButtonNormal], 50).empty());
     // The largest numbers still fit the caption (and are cut at the picture's edges).
-    EXPECT_TRUE(ButtonSetLabelSet(bar, Bytes("(4294967296-4294967295)")));
+    EXPECT_TRUE(ButtonSetLabelSet(bar, TextSpan("(4294967296-4294967295)")));
 }
 
 TEST_F(Captions, RefusedWithoutCleanCopiesForOtherButtonsOrTooLongCaptions) {
-    EXPECT_FALSE(ButtonCaptionSet(bar, 0, Bytes("(1)")));
-    EXPECT_FALSE(ButtonCaptionSet(bar, 9, Bytes("(1)")));
-    EXPECT_FALSE(ButtonCaptionSet(bar, 1, Bytes(std::string(kButtonCaptionCapacity + 1, '1'))));
+    EXPECT_FALSE(ButtonCaptionSet(bar, 0, TextSpan("(1)")));
+    EXPECT_FALSE(ButtonCaptionSet(bar, 9, TextSpan("(1)")));
+    EXPECT_FALSE(ButtonCaptionSet(bar, 1, TextSpan(std::string(kButtonCaptionCapacity + 1, '1'))));
     ButtonPictures pictures;
     pictures[0][kButtonNormal] = Solid(69, 63, kNormal);
     ButtonBar sparse = ButtonBarMake(std::move(pictures));
-    EXPECT_TRUE(ButtonCaptionSet(sparse, 1, Bytes("(1)")));  // the one picture it has
-    EXPECT_FALSE(ButtonCaptionSet(sparse, 2, Bytes("(1)")));
+    EXPECT_TRUE(ButtonCaptionSet(sparse, 1, TextSpan("(1)")));  // the one picture it has
+    EXPECT_FALSE(ButtonCaptionSet(sparse, 2, TextSpan("(1)")));
     EXPECT_EQ(sparse.revisions[1], 0u);
     EXPECT_EQ(sparse.Width(), 69u);
     EXPECT_EQ(sparse.Height(), 63u);

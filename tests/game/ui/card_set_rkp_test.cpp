@@ -268,11 +268,11 @@ std::vector<uint8_t> Set(std::vector<uint8_t> b, size_t at, uint8_t value) {
     return b;
 }
 
-struct Malformed {
+struct MalformedRkp {
     const char* what;
     std::function<std::vector<uint8_t>()> bytes;
 };
-const Malformed kMalformed[] = {
+const MalformedRkp kMalformedRkp[] = {
     {"an empty file", [] { return std::vector<uint8_t>{}; }},
     {"a header cut short", [] { return Cut(GoodPacked(), GoodPacked().size() - 21); }},
     {"packed: the last card cut into its pixels", [] { return Cut(GoodPacked(), 5); }},
@@ -321,7 +321,7 @@ const Malformed kMalformed[] = {
 TEST_F(RkpSetTest, MalformedFilesFailAndKeepThePreviousPictures) {
     ASSERT_TRUE(Load(GoodPacked()));
     ASSERT_TRUE(Load(GoodPlanar()));
-    for (const Malformed& m : kMalformed) {
+    for (const MalformedRkp& m : kMalformedRkp) {
         SCOPED_TRACE(m.what);
         test::CardTableFillMarked(cards_);
         const auto before = test::CardTableTake(cards_);

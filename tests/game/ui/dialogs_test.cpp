@@ -10,13 +10,12 @@
 #include "game/ui/dialogs/dialog_picture.h"
 #include "game/ui/dialogs/dialog_text.h"
 #include "game/ui/dialogs/highscore_list.h"
+#include "tests/game/ui/text_bytes.h"
 
 namespace dh {
 namespace {
 
-std::span<const uint8_t> Bytes(const std::string& s) {
-    return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
-}
+using test::TextSpan;
 
 std::string Text(std::span<const uint8_t> bytes) {
     return {bytes.begin(), bytes.end()};
@@ -28,7 +27,8 @@ using Scores = std::array<uint32_t, kHighscorePlaces>;
 SettingsBlock ListMade(const Scores& scores) {
     SettingsBlock block;
     for (uint32_t place = 0; place < kHighscorePlaces; ++place) {
-        block.HighscoreNameSet(Variation::Klondike, place, Bytes("p" + std::to_string(place + 1)));
+        block.HighscoreNameSet(Variation::Klondike, place,
+                               TextSpan("p" + std::to_string(place + 1)));
         block.HighscoreScoreSet(Variation::Klondike, place, scores[place]);
     }
     return block;
@@ -89,7 +89,7 @@ TEST(HighscoreInsertTest, TheEntryGoesBelowEveryScoreAtLeastAsHigh) {
         SCOPED_TRACE(c.what);
         SettingsBlock block = ListMade(c.scores);
         EXPECT_EQ(HighscoreQualifies(block, Variation::Klondike, c.score), c.qualifies);
-        EXPECT_EQ(HighscoreInsert(block, Variation::Klondike, c.score, Bytes("new")), c.place);
+        EXPECT_EQ(HighscoreInsert(block, Variation::Klondike, c.score, TextSpan("new")), c.place);
         EXPECT_EQ(Entries(block), c.after);
         // The other variations' lists are not touched.
         EXPECT_EQ(block.HighscoreScore(Variation::Spider4, 0), kHighscoreDefaultScore);
@@ -106,14 +106,14 @@ TEST(HighscoreInsertTest, TheNameIsTakenUpToTwentyBytesOrItsTerminator) {
     };
     for (const auto& [typed, stored] : cases) {
         SettingsBlock block;
-        HighscoreInsert(block, Variation::BlackWidow, 500, Bytes(typed));
+        HighscoreInsert(block, Variation::BlackWidow, 500, TextSpan(typed));
         EXPECT_EQ(Text(block.HighscoreName(Variation::BlackWidow, 0)), stored);
     }
 }
 
 TEST(HighscoreColumnsTest, HeadEmptyLineThenTheTenValues) {
     SettingsBlock block = ListMade({4000000000u, 90, 80, 70, 60, 50, 40, 30, 20, 10});
-    block.HighscoreNameSet(Variation::Klondike, 1, Bytes("abcdefghijklmnopqrst"));
+    block.HighscoreNameSet(Variation::Klondike, 1, TextSpan("abcdefghijklmnopqrst"));
     const HighscoreColumn names =
         HighscoreNamesColumn(block, Variation::Klondike, Language::German);
     EXPECT_EQ(Text(std::span(names.bytes).first(names.length)),
@@ -184,9 +184,9 @@ TEST(DialogTextLayoutTest, LinesAreCentredSeventeenPixelsApartAndRecordsFollowOn
     const std::string second = std::string("x\r\ry\0ignored", 12);  // an empty line inside
     const std::string third = "left";
     const std::array<DialogTextRecord, 3> records = {
-        DialogTextRecord{Bytes(first), true, 0, 100},
-        DialogTextRecord{Bytes(second), true, -20, 0},
-        DialogTextRecord{Bytes(third), false, 7, -3 * 17},
+        DialogTextRecord{TextSpan(first), true, 0, 100},
+        DialogTextRecord{TextSpan(second), true, -20, 0},
+        DialogTextRecord{TextSpan(third), false, 7, -3 * 17},
     };
     int32_t below = 0;
     const std::vector<DialogLine> lines = Placed(records, below);
@@ -211,7 +211,7 @@ TEST(DialogTextLayoutTest, LinesAreCentredSeventeenPixelsApartAndRecordsFollowOn
 
 TEST(DialogTextLayoutTest, ALineWiderThanThePictureStartsLeftOfIt) {
     const std::string wide(30, 'w');  // 240 pixels on 200
-    const std::array<DialogTextRecord, 1> records = {DialogTextRecord{Bytes(wide), true, 0, 0}};
+    const std::array<DialogTextRecord, 1> records = {DialogTextRecord{TextSpan(wide), true, 0, 0}};
     int32_t below = 0;
     const std::vector<DialogLine> lines = Placed(records, below);
     ASSERT_EQ(lines.size(), 1u);

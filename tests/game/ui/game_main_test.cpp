@@ -42,13 +42,13 @@ int GameRun(FrameObserver& observer, const char* folder) {
     EXPECT_EQ(chdir(folder), 0) << folder;
     PlatformOptions platform;
     platform.backend = BackendKind::Headless;
-    testing::internal::CaptureStdout();  // the log lines
+    ::testing::internal::CaptureStdout();  // the log lines
     const int status = PlatformRun(platform, GraphicsStartHooksMake(), [&] {
         // Over the table: the pointer in the title bar at (0, 0) would open the menu.
         HeadlessPointerSet(512, 384, 0);
         return GameMain(GameMainOptions{.seed = 3, .frameLimit = {}}, &observer);
     });
-    testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(chdir(previous), 0);
     std::free(previous);
     return status;

@@ -19,13 +19,12 @@
 #include "gfx/draw_record.h"
 #include "gfx/image.h"
 #include "gfx/resources.h"
+#include "tests/game/ui/text_bytes.h"
 
 namespace dh {
 namespace {
 
-std::string Str(TextBytes text) {
-    return std::string(text.begin(), text.end());
-}
+using test::Str;
 
 template <size_t N>
 std::string Str(const std::array<uint8_t, N>& cp437) {

@@ -15,13 +15,12 @@
 #include "game/ui/texts/language.h"
 #include "game/ui/texts/menu_texts.h"
 #include "game/ui/texts/variation_rules.h"
+#include "tests/game/ui/text_bytes.h"
 
 namespace dh {
 namespace {
 
-std::string Str(TextBytes bytes) {
-    return std::string(bytes.begin(), bytes.end());
-}
+using test::Str;
 
 // One shown text of one language, named for the failure message.
 struct ShownText {

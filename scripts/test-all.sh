@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# `make test` after the package step: every build and test run, each step timed, and at the end a
+# table of the wall and CPU time of each step (CPU of all the processes the step ran), so that a
+# change to the build shows what it costs. Usage: test-all.sh [JOBS]
+#
+#   assets        the default art, made once by the release folder's unsanitized tools (the same
+#                 folder and configuration as `make run`); both test builds take it from there
+#   gcc build     g++ with AddressSanitizer and UndefinedBehaviorSanitizer, -Werror
+#   gcc tests     every test
+#   clang build   clang with the same sanitizers, -Werror, and the fuzz targets
+#   clang tests   what a second compiler adds: its unit test programs and the replays of the fuzz
+#                 corpora; the tests labelled `once` (a real window under Xvfb, whole games through
+#                 the driver, the installation flows, checks of the source tree) ran in the first
+#   tsan          the concurrency test of the score under ThreadSanitizer
+set -euo pipefail
+jobs=${1:-2}
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+# Seconds of CPU that this shell's finished children have used so far (user + system).
+children_cpu() {
+    times | tail -n 1 | awk '{
+        n = split($0, f, " "); total = 0
+        for (i = 1; i <= n; i++) { split(f[i], p, "m"); sub("s", "", p[2]); total += p[1] * 60 + p[2] }
+        print total }'
+}
+
+table=()
+step() {
+    local name=$1
+    shift
+    local wall0 cpu0
+    wall0=$(date +%s.%N)
+    cpu0=$(children_cpu)
+    echo "== $name"
+    "$@"
+    table+=("$(awk -v n="$name" -v w0="$wall0" -v w1="$(date +%s.%N)" -v c0="$cpu0" \
+        -v c1="$(children_cpu)" 'BEGIN { printf "%-12s %8.1f %8.1f", n, w1 - w0, c1 - c0 }')")
+}
+
+assets() {
+    cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF > /dev/null
+    cmake --build build/release --target deckhaven_archive -j "$jobs"
+}
+configure_and_build() {
+    local folder=$1
+    shift
+    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDECKHAVEN_WERROR=ON \
+        -DDECKHAVEN_PREBUILT_ASSETS="$root/build/release/assets" "$@" > /dev/null
+    cmake --build "$folder" -j "$jobs"
+}
+tests() {
+    local folder=$1
+    shift
+    (cd "$folder" && ctest --output-on-failure -j "$jobs" "$@")
+}
+tsan() {
+    cmake -S . -B build/test-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
+        -DDECKHAVEN_SANITIZE=OFF -DDECKHAVEN_TSAN=ON -DDECKHAVEN_WERROR=ON > /dev/null
+    cmake --build build/test-tsan --target game_concurrency_tests -j "$jobs"
+    build/test-tsan/tests/game/game_concurrency_tests --gtest_brief=1
+}
+
+start=$(date +%s.%N)
+step assets assets
+step "gcc build" configure_and_build build/test-gcc -DCMAKE_CXX_COMPILER=g++ -DDECKHAVEN_SANITIZE=ON
+step "gcc tests" tests build/test-gcc
+step "clang build" configure_and_build build/test-clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_FUZZ=ON
+step "clang tests" tests build/test-clang --label-exclude once
+step tsan tsan
+
+echo
+printf '%-12s %8s %8s\n' step "wall s" "CPU s"
+printf '%s\n' "${table[@]}"
+awk -v w="$(date +%s.%N)" -v s="$start" -v c="$(children_cpu)" \
+    'BEGIN { printf "%-12s %8.1f %8.1f\n", "all", w - s, c }'
