@@ -24,22 +24,36 @@
 // DECKHAVEN_PRESENT=surface SDL's window surface, to compare them or to step around a window
 // system that misbehaves.
 //
+// The letterbox is taken from the window's real size, as the X server has it, not from the size
+// SDL believes: asked for full screen, SDL takes the window to be as large as the screen at once,
+// while only a window manager makes it so; on a bare X server it stays 1024 x 768, and a picture
+// scaled to the screen would show only its top-left part. The size is asked again after every
+// window event (a window manager that makes the window full screen later, a resize), and the
+// pointer is mapped back through the same letterbox.
+//
+// On X a broken connection to the server ends the process at once with the error line and status
+// 1 (X11ConnectionLossHandle): Xlib's own way out would run the exit handlers, and a teardown
+// that talks to the dead server never returns.
+//
 // Mouse motion and button events are filtered out of the event queue (the pointer is read as a
 // state once per frame), so the pump only ever meets key and window events. A button pressed and
 // released between two polls is still reported pressed for one poll, so a quick click is not lost.
 #include <SDL.h>
 #include <time.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/ticks.h"
 #include "platform/x11_input_wait.h"
+#include "platform/x11_session.h"
 #include "platform/x11_shared_pixels.h"
 
 namespace dh {
@@ -166,6 +180,7 @@ class SdlBackend final : public Backend {
         window_ = SDL_CreateWindow("Deckhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    1024, 768, flags);
         if (window_ == nullptr) return false;
+        X11ConnectionLossHandle();
         if (!direct_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             if (renderer_ == nullptr) return false;
@@ -225,8 +240,10 @@ class SdlBackend final : public Backend {
                         event = {BackendEvent::Kind::CloseRequest, 0};
                         return true;
                     }
-                    // Uncovered, resized or restored: the next frame is shown even if unchanged.
+                    // Uncovered, resized or restored: the next frame is shown even if unchanged,
+                    // in a letterbox fitted to the window as it is now.
                     mustPresent_ = true;
+                    areaKnown_ = false;
                     return false;
                 default:
                     continue;
@@ -269,7 +286,8 @@ class SdlBackend final : public Backend {
         if (texture == nullptr) return false;
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         texture_ = texture;
-        SDL_RenderSetLogicalSize(renderer_, static_cast<int>(width), static_cast<int>(height));
+        mode_ = {width, height, depth};
+        areaKnown_ = false;
         mustPresent_ = true;
         return true;
     }
@@ -323,10 +341,13 @@ class SdlBackend final : public Backend {
         int wx = 0;
         int wy = 0;
         const Uint32 state = SDL_GetMouseState(&wx, &wy);
-        float lx = static_cast<float>(wx);
-        float ly = static_cast<float>(wy);
-        if (renderer_ != nullptr && texture_ != nullptr)
-            SDL_RenderWindowToLogical(renderer_, wx, wy, &lx, &ly);
+        double lx = wx;
+        double ly = wy;
+        if (renderer_ != nullptr && texture_ != nullptr) {
+            const SDL_Rect& area = ShownArea();
+            lx = (lx - area.x) * mode_.width / area.w;
+            ly = (ly - area.y) * mode_.height / area.h;
+        }
         reading.x = static_cast<int32_t>(std::floor(lx));
         reading.y = static_cast<int32_t>(std::floor(ly));
         uint16_t buttons = latched_;
@@ -341,9 +362,11 @@ class SdlBackend final : public Backend {
         if (window_ == nullptr) return;
         int wx = x;
         int wy = y;
-        if (renderer_ != nullptr && texture_ != nullptr)
-            SDL_RenderLogicalToWindow(renderer_, static_cast<float>(x) + 0.5f,
-                                      static_cast<float>(y) + 0.5f, &wx, &wy);
+        if (renderer_ != nullptr && texture_ != nullptr) {
+            const SDL_Rect& area = ShownArea();
+            wx = area.x + static_cast<int>((x + 0.5) * area.w / mode_.width);
+            wy = area.y + static_cast<int>((y + 0.5) * area.h / mode_.height);
+        }
         SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
@@ -460,9 +483,42 @@ class SdlBackend final : public Backend {
             }
         }
         SDL_RenderClear(renderer_);
-        SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+        SDL_RenderCopy(renderer_, texture_, nullptr, &ShownArea());
         SDL_RenderPresent(renderer_);
         return true;
+    }
+
+    // Where the mode's picture lies in the window: as large as the window's real size allows at
+    // the mode's aspect, centred, the rest black. The window's pixels as SDL keeps them may be
+    // larger than the window (see above) but never hold more of it than they have.
+    const SDL_Rect& ShownArea() {
+        if (areaKnown_) return area_;
+        int width = 0;
+        int height = 0;
+        if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) {
+            SDL_GetWindowSize(window_, &width, &height);
+        }
+        if (const std::optional<X11Size> real = X11WindowSize(window_)) {
+            width = std::min(width, real->width);
+            height = std::min(height, real->height);
+        }
+        const auto modeW = static_cast<int64_t>(mode_.width > 0 ? mode_.width : 1024);
+        const auto modeH = static_cast<int64_t>(mode_.height > 0 ? mode_.height : 768);
+        width = std::max(width, 1);
+        height = std::max(height, 1);
+        int64_t w = width;
+        int64_t h = height;
+        if (w * modeH > h * modeW) {
+            w = h * modeW / modeH;  // wider than the mode: bars left and right
+        } else {
+            h = w * modeH / modeW;  // taller: bars above and below
+        }
+        w = std::max<int64_t>(w, 1);
+        h = std::max<int64_t>(h, 1);
+        area_ = {static_cast<int>((width - w) / 2), static_cast<int>((height - h) / 2),
+                 static_cast<int>(w), static_cast<int>(h)};
+        areaKnown_ = true;
+        return area_;
     }
 
     // A rectangle of an 8-bit frame as 32-bit pixels through the palette, rows packed.
@@ -516,7 +572,9 @@ class SdlBackend final : public Backend {
     std::unique_ptr<X11SharedPixels> shared_;
     std::unique_ptr<X11InputWait> inputWait_;  // on X: lets an idle frame wait for the server
     bool mustPresent_ = true;
-    bool pumped_ = false;  // events taken in by a pointer read, not yet looked at
+    SDL_Rect area_{};         // the letterbox: where the mode's picture lies in the window
+    bool areaKnown_ = false;  // false: to be measured again before it is used
+    bool pumped_ = false;     // events taken in by a pointer read, not yet looked at
     // The last wait ended with nothing from the server and no signal, so the next pointer read
     // may leave SDL's pump out; pumpsLeftOut_ counts how often it did in a row.
     bool quiet_ = false;

@@ -183,12 +183,15 @@ std::string DesktopStringEscape(std::string_view text) {
     return escaped;
 }
 
-std::string DesktopEntryText(std::string_view target, std::string_view displayName) {
+std::string DesktopEntryText(std::string_view target, std::string_view displayName,
+                             const DesktopComment& comment) {
     const std::string folder = FolderOf(target);
     std::string text = "[Desktop Entry]\n";
     text += "Type=Application\n";
     text += "Name=" + DesktopStringEscape(displayName) + "\n";
-    text += "Comment=" + DesktopStringEscape(displayName) + "\n";
+    if (!comment.english.empty()) text += "Comment=" + DesktopStringEscape(comment.english) + "\n";
+    if (!comment.german.empty())
+        text += "Comment[de]=" + DesktopStringEscape(comment.german) + "\n";
     text += "Exec=" + DesktopExecQuote(target) + "\n";
     text += "Path=" + DesktopStringEscape(folder) + "\n";
     text += "Icon=" + DesktopStringEscape(folder + kIconFileName) + "\n";
@@ -198,9 +201,11 @@ std::string DesktopEntryText(std::string_view target, std::string_view displayNa
 }
 
 bool ShortcutCreate(uint32_t kind, std::string_view target, std::string_view linkName,
-                    std::string_view displayName, InstallLogHook* log) {
+                    std::string_view displayName, const DesktopComment& comment,
+                    InstallLogHook* log) {
     if (target.empty() || target.front() != '/' || linkName.empty()) return false;
-    if (TextHasControl(target) || TextHasControl(linkName) || TextHasControl(displayName))
+    if (TextHasControl(target) || TextHasControl(linkName) || TextHasControl(displayName) ||
+        TextHasControl(comment.english) || TextHasControl(comment.german))
         return false;
     std::string fileName;
     if (auto path = SpecialFolderPath(kind, linkName)) {
@@ -211,7 +216,7 @@ bool ShortcutCreate(uint32_t kind, std::string_view target, std::string_view lin
     std::error_code error;
     std::filesystem::create_directories(FolderOf(fileName), error);
     if (log != nullptr) log->InstallLogAdd(fileName.c_str());
-    return EntryWrite(fileName, DesktopEntryText(target, displayName));
+    return EntryWrite(fileName, DesktopEntryText(target, displayName, comment));
 }
 
 }  // namespace dh

@@ -52,13 +52,23 @@ std::optional<std::string> SpecialFolderPath(uint32_t kind, std::string_view suf
 // The name the icon has beside the program in an installation.
 inline constexpr char kIconFileName[] = "deckhaven.png";
 
+// The entry's Comment, what the program does, in UTF-8: `english` as the plain key and `german`
+// as Comment[de], so that a desktop shows the player's own language. A desktop shows it as the
+// entry's tooltip, and a comment that only repeats the name tells nothing (the validators warn
+// about it). Empty texts leave their key out.
+struct DesktopComment {
+    std::string_view english;
+    std::string_view german;
+};
+
 // Writes the desktop entry "<folder of kind>/<link name>.desktop" for `target` (an absolute path),
 // creating the folders the link name needs, with the run bit set. The file name goes into `log`
 // (when given) before the file is written, so that an uninstaller also finds a half-written one.
 // False for a kind other than 1 or 2, a folder that cannot be had, a target that is not absolute,
 // control characters in any of the texts, or a file that cannot be written (nothing is left then).
 bool ShortcutCreate(uint32_t kind, std::string_view target, std::string_view linkName,
-                    std::string_view displayName, InstallLogHook* log);
+                    std::string_view displayName, const DesktopComment& comment,
+                    InstallLogHook* log);
 
 // ---- The desktop-entry text rules (exposed for the tests and the uninstaller) ----
 
@@ -68,7 +78,8 @@ std::string DesktopExecQuote(std::string_view text);
 // `text` as a string value: backslash doubled, a leading blank written as \s.
 std::string DesktopStringEscape(std::string_view text);
 // The entry's whole text (the same bytes ShortcutCreate writes).
-std::string DesktopEntryText(std::string_view target, std::string_view displayName);
+std::string DesktopEntryText(std::string_view target, std::string_view displayName,
+                             const DesktopComment& comment);
 
 // True when the text holds a byte below 0x20 or the byte 0x7F.
 bool TextHasControl(std::string_view text);

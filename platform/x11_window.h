@@ -1,6 +1,6 @@
 // The X connection and window behind an SDL window, for the parts of the SDL backend that talk to
-// the X server themselves (X11SharedPixels, X11InputWait). Only their sources include it: it brings
-// in Xlib, whose macros clash with other headers.
+// the X server themselves (X11SharedPixels, X11InputWait, x11_session). Only their sources include
+// it: it brings in Xlib, whose macros clash with other headers.
 #pragma once
 
 #include <X11/Xlib.h>

@@ -8,8 +8,9 @@ declare -A groups
 groups[build]="g++ clang libclang-rt-dev cmake ninja-build make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev"
 # The real window, display and input, and the X shared memory the window is shown from.
 groups[sdl]="libsdl2-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev"
-# Desktop tests under a virtual X server, and an independent image encoder/decoder for fixtures.
-groups[desktop]="xvfb xdotool imagemagick libx11-dev"
+# Desktop tests under a virtual X server (with a small window manager for full screen), an
+# independent image encoder/decoder for fixtures, and the desktop-entry validator.
+groups[desktop]="xvfb xdotool imagemagick libx11-dev openbox desktop-file-utils"
 # Benchmark peer for the pixel routines.
 groups[bench]="libpixman-1-dev"
 # Default art made at build time: SVG rasterizer, PNG reader for the asset tool, npm for the card

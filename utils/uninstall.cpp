@@ -182,7 +182,7 @@ UninstallReport UninstallRun(const std::string& folderGiven, const std::string& 
 
     bool filesClean = true;
     for (const std::string& text : list.texts) {
-        UninstallRecord record = UninstallRecordJudge(text, outside);
+        UninstallRecord record = UninstallRecordJudge(text, outside, folder);
         const bool absolute = !text.empty() && text.front() == '/';
         std::string shown = absolute ? text : folder + text;
         switch (record.kind) {

@@ -9,8 +9,9 @@
 // time, and a component that is a symbolic link is never entered: a link planted in the
 // installation cannot carry a removal anywhere else. A link that a file record names is removed
 // itself (that touches nothing it points to); a folder record that names a link is left. Outside
-// the installation only the installer's own desktop entries (regular files) and its menu folder
-// are touched. A path that is already gone counts as removed.
+// the installation only the installer's own desktop entries (regular files), its menu folder and
+// the folders it created above them or above the installation (only when empty) are touched. A
+// path that is already gone counts as removed.
 #pragma once
 
 #include <cstdint>

@@ -28,6 +28,24 @@ bool Listed(const std::vector<std::string>& paths, std::string_view text) {
     return std::find(paths.begin(), paths.end(), text) != paths.end();
 }
 
+// An absolute folder "/a/b/" whose components are plain names.
+bool PlainAbsoluteFolder(std::string_view text) {
+    if (text.size() < 3 || text.front() != '/' || text.back() != '/') return false;
+    std::string_view rest = text.substr(1, text.size() - 2);
+    for (;;) {
+        const size_t cut = rest.find('/');
+        const std::string_view component = rest.substr(0, cut);
+        if (component.empty() || component == "." || component == "..") return false;
+        if (cut == std::string_view::npos) return true;
+        rest.remove_prefix(cut + 1);
+    }
+}
+
+// True when the folder lies above `path` (a proper beginning of it).
+bool Above(std::string_view folder, std::string_view path) {
+    return path.size() > folder.size() && path.starts_with(folder);
+}
+
 }  // namespace
 
 UninstallRecordList UninstallRecordsRead(std::span<const uint8_t> bytes) {
@@ -53,7 +71,8 @@ UninstallRecordList UninstallRecordsRead(std::span<const uint8_t> bytes) {
     return list;
 }
 
-UninstallRecord UninstallRecordJudge(std::string_view text, const UninstallOutsidePaths& outside) {
+UninstallRecord UninstallRecordJudge(std::string_view text, const UninstallOutsidePaths& outside,
+                                     std::string_view installation) {
     UninstallRecord record;
     if (HasControl(text)) {
         record.refusal = "control character in the record";
@@ -67,6 +86,13 @@ UninstallRecord UninstallRecordJudge(std::string_view text, const UninstallOutsi
         if (Listed(outside.files, text)) {
             record.kind = UninstallRecordKind::OutsideFile;
         } else if (Listed(outside.folders, text)) {
+            record.kind = UninstallRecordKind::OutsideFolder;
+        } else if (PlainAbsoluteFolder(text) &&
+                   (Above(text, installation) ||
+                    std::any_of(outside.files.begin(), outside.files.end(),
+                                [&](const std::string& path) { return Above(text, path); }) ||
+                    std::any_of(outside.folders.begin(), outside.folders.end(),
+                                [&](const std::string& path) { return Above(text, path); }))) {
             record.kind = UninstallRecordKind::OutsideFolder;
         } else {
             record.refusal = "outside the installation and not one of its menu entries";

@@ -12,7 +12,10 @@
 //     component in the middle) and no control character occurs;
 //   - absolute: accepted only when it is exactly one of the paths the installer writes outside
 //     the installation (its desktop entries and its menu folder), as the caller computes them
-//     for this user;
+//     for this user, or a folder (with its "/", plain components only) that lies above one of
+//     them or above the installation folder: the installer records the folders it had to create
+//     on the way to its destination, its desktop and its applications folder, and the
+//     uninstaller removes a folder only when it is empty;
 //   - anything else is refused and removes nothing.
 //
 // A text that ends with "/" (or is empty) names a folder, any other a file.
@@ -54,6 +57,9 @@ struct UninstallRecord {
     std::vector<std::string> components;
     const char* refusal = "";  // why a refused record was refused
 };
-UninstallRecord UninstallRecordJudge(std::string_view text, const UninstallOutsidePaths& outside);
+// `installation` is the installation folder (absolute, with its "/"), or empty when the record
+// is judged without one.
+UninstallRecord UninstallRecordJudge(std::string_view text, const UninstallOutsidePaths& outside,
+                                     std::string_view installation = {});
 
 }  // namespace dh

@@ -133,10 +133,11 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     // The window goes on the screen with the first-start dialog or the logo, which stand on the
     // empty cloth until the table has its first frame.
     ScreenMainWindowSet(session.window.get());
-    // A copy without its settings file installs itself and ends; that is a normal end.
-    if (FirstStart(session) != FirstStartOutcome::Play) {
+    // A copy without its settings file installs itself and ends; that is a normal end, unless
+    // the player asked for an installation and nothing could be installed.
+    if (const FirstStartOutcome start = FirstStart(session); start != FirstStartOutcome::Play) {
         session.quit = true;
-        return true;
+        return start != FirstStartOutcome::NotInstalled;
     }
     LogoShow(session);
     if (session.quit) return true;  // the game was ended while the logo stood

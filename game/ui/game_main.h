@@ -18,7 +18,8 @@
 // Exit (the button, Escape, a close request from the window manager) leaves the loop; every tick
 // handler of the program is removed before GameMain returns, so none runs after the game's data
 // is gone. GameMain reports failure (false) when the game could not be played at all: no display
-// mode, no memory for the draw list, no table picture, no card set.
+// mode, no memory for the draw list, no table picture, no card set; and when a first start that
+// was asked to install could install nothing.
 //
 // The options come from the settings file ("Duzodazev.CFG" in the working folder; a short or
 // unreadable one leaves a new player's defaults). The message boxes (game/ui/dialogs) and the menus

@@ -3,8 +3,14 @@
 // (arguments in double quotes, inside which \", \`, \$ and \\ stand for the character, any other
 // backslash is an error, reserved characters outside quotes are an error), then the field codes
 // (%% is a percent sign; an Exec line here carries no other code).
+//
+// DesktopEntryValidate asks the freedesktop validator itself (desktop-file-validate, from the
+// desktop package group) what it thinks of a written entry.
 #pragma once
 
+#include <sys/wait.h>
+
+#include <cstdio>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -123,6 +129,27 @@ inline std::optional<std::vector<std::string>> DesktopExecSplit(std::string_view
         arguments.push_back(expanded);
     }
     return arguments;
+}
+
+// Nothing when desktop-file-validate accepts the entry without an error or a warning; else what it
+// said (or why it could not be asked).
+inline std::optional<std::string> DesktopEntryValidate(const std::string& path) {
+    std::string quoted = "'";
+    for (const char c : path)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += "'";
+    FILE* pipe = popen(("desktop-file-validate " + quoted + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return "desktop-file-validate could not be started";
+    std::string said;
+    char buffer[1024];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        said.append(buffer, got);
+    const int status = pclose(pipe);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 127)
+        return "desktop-file-validate is not installed (scripts/install-packages.sh desktop)";
+    if (WEXITSTATUS(status) != 0 || !said.empty()) return path + ": " + said;
+    return std::nullopt;
 }
 
 }  // namespace dh::testing

@@ -37,6 +37,7 @@
 extern char** environ;
 
 namespace dh::testing {
+bool WindowManagerRunning(const std::string& display);
 bool WindowCloseRequestSend(const std::string& display, unsigned long window);
 void* ServerGrab(const std::string& display);
 void ServerRelease(void* grab);
@@ -128,9 +129,11 @@ class Xvfb {
         display_ = ":" + number;
         return true;
     }
-    void Stop() {
+    void Stop() { EndWith(SIGTERM); }
+    // Ends the server with the signal: SIGTERM shuts it down, SIGKILL makes it vanish as a crash.
+    void EndWith(int signal) {
         if (pid_ > 0) {
-            kill(pid_, SIGTERM);
+            kill(pid_, signal);
             waitpid(pid_, nullptr, 0);
             pid_ = 0;
         }
@@ -1003,6 +1006,207 @@ TEST_F(ProgramTest, WithoutAUsableDepthTheProgramFails) {
         << program.Output();
     EXPECT_EQ(program.Output().find("erfolgreich"), std::string::npos);
 }
+
+// The X server goes away under the running game (it shuts down, or crashes): the game ends at once
+// with the error line and a failure status, instead of spinning for ever on a connection that is
+// gone.
+TEST(LostServerTest, TheGameEndsWhenItsXServerGoes) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "server shut down" : "server killed");
+        Xvfb own;
+        std::string reason;
+        ASSERT_TRUE(own.Start(reason)) << reason;
+        RunningProgram program({"--window"}, {"DISPLAY=" + own.Display()});
+        ASSERT_TRUE(program.Started());
+        const auto found = Shell("DISPLAY=" + own.Display() +
+                                 " timeout 10 xdotool search --sync --onlyvisible --name "
+                                 "'^Deckhaven$' 2>/dev/null");
+        ASSERT_FALSE(found.output.empty()) << "no window";
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));  // playing, frame by frame
+        ASSERT_TRUE(program.Running());
+        own.EndWith(signal);
+        const std::optional<int> status = program.Wait(2000);
+        ASSERT_TRUE(status.has_value()) << "still running 2 s after its X server went";
+        EXPECT_NE(*status, 0);
+        const std::string output = program.Output();
+        EXPECT_NE(output.find(")\r\nFehler : Ein Fehler ist aufgetreten\r\n"), std::string::npos)
+            << output;
+        EXPECT_EQ(output.find("erfolgreich"), std::string::npos) << output;
+    }
+}
+
+// Full screen on a 1920 x 1080 X server, as the player starts the game, with a window manager
+// (which makes the window as large as the screen) and without one (where it keeps its 1024 x 768):
+// either way the whole table must be on the screen, scaled into the window as the X server has
+// it, the rest of the window black. The table is the one the headless driver shows for seed 1.
+class FullScreenTest : public ::testing::TestWithParam<bool> {
+  protected:
+    static constexpr int kScreenW = 1920, kScreenH = 1080, kModeW = 1024, kModeH = 768;
+    // Where the pointer rests on the table (logical), and the cursor's box around it, left out.
+    static constexpr int kPointerX = 700, kPointerY = 600, kCursorBox = 48;
+
+    void TearDown() override {
+        if (manager_ > 0) {
+            kill(manager_, SIGTERM);
+            waitpid(manager_, nullptr, 0);
+        }
+    }
+
+    // Starts openbox on the display and waits until it manages the screen.
+    bool ManagerStart(const std::string& display, std::string& reason) {
+        if (access("/usr/bin/openbox", X_OK) != 0) {
+            reason = "openbox is not installed (scripts/install-packages.sh desktop)";
+            return false;
+        }
+        const std::string variable = "DISPLAY=" + display;
+        std::vector<char*> envp = {const_cast<char*>(variable.c_str())};
+        for (char** e = environ; *e != nullptr; ++e)
+            envp.push_back(*e);
+        envp.push_back(nullptr);
+        const char* argv[] = {"/usr/bin/openbox", "--sm-disable", nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int spawned = posix_spawn(&manager_, argv[0], &actions, nullptr,
+                                        const_cast<char* const*>(argv), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            manager_ = 0;
+            reason = "openbox could not be started";
+            return false;
+        }
+        if (!WaitFor([&] { return testing::WindowManagerRunning(display); }, 10000)) {
+            reason = "openbox did not take the screen within 10 seconds";
+            return false;
+        }
+        return true;
+    }
+
+    pid_t manager_ = 0;
+};
+
+TEST_P(FullScreenTest, TheWholeTableIsShownInTheWindow) {
+    const bool managed = GetParam();
+    Xvfb own;
+    std::string reason;
+    ASSERT_TRUE(own.Start(reason, "1920x1080x24")) << reason;
+    if (managed) {
+        ASSERT_TRUE(ManagerStart(own.Display(), reason)) << reason;
+    }
+    const std::string on = "DISPLAY=" + own.Display() + " ";
+
+    const auto table = Shell("/usr/bin/convert " DECKHAVEN_TABLE_PICTURE " -depth 8 rgb:-");
+    ASSERT_EQ(table.output.size(), size_t{kModeW} * kModeH * 3) << "no expected table";
+    const auto expected = [&](int x, int y) {
+        return reinterpret_cast<const uint8_t*>(&table.output[(size_t{kModeW} * y + x) * 3]);
+    };
+
+    RunningProgram program({"--seed", "1"}, {"DISPLAY=" + own.Display(), "DECKHAVEN_DEPTHS=24"});
+    ASSERT_TRUE(program.Started());
+    const auto found = Shell(on +
+                             "timeout 10 xdotool search --sync --onlyvisible --name "
+                             "'^Deckhaven$' 2>/dev/null");
+    const std::string id = found.output.substr(0, found.output.find('\n'));
+    ASSERT_FALSE(id.empty()) << "no window";
+    // The window manager makes it full screen in its own time.
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    // The window as the X server has it.
+    const auto geometry = Shell(on + "xdotool getwindowgeometry --shell " + id);
+    const auto value = [&](const char* key) {
+        const size_t at = geometry.output.find(std::string(key) + "=");
+        return at == std::string::npos
+                   ? -1
+                   : std::atoi(geometry.output.c_str() + at + std::strlen(key) + 1);
+    };
+    const int wx = value("X"), wy = value("Y"), ww = value("WIDTH"), wh = value("HEIGHT");
+    ASSERT_GT(ww, 0) << geometry.output;
+    ASSERT_GT(wh, 0) << geometry.output;
+    if (managed) {
+        EXPECT_EQ(ww, kScreenW);
+        EXPECT_EQ(wh, kScreenH);
+    }
+    // The mode's picture as large as the window allows, centred in it.
+    const double scale =
+        std::min(static_cast<double>(ww) / kModeW, static_cast<double>(wh) / kModeH);
+    const int aw = static_cast<int>(kModeW * scale), ah = static_cast<int>(kModeH * scale);
+    const int ax = wx + (ww - aw) / 2, ay = wy + (wh - ah) / 2;
+    const auto screenOf = [&](int x, int y) {
+        return std::array<int, 2>{ax + static_cast<int>((x + 0.5) * aw / kModeW),
+                                  ay + static_cast<int>((y + 0.5) * ah / kModeH)};
+    };
+
+    // The logo closed with a key, the pointer resting where the driver's picture has it.
+    ASSERT_EQ(Shell(on + "xdotool windowfocus --sync " + id + " key Return").status, 0);
+    const auto rest = screenOf(kPointerX, kPointerY);
+    ASSERT_EQ(
+        Shell(on + "xdotool mousemove " + std::to_string(rest[0]) + " " + std::to_string(rest[1]))
+            .status,
+        0);
+
+    // Below the title bar (its clock runs), away from the cursor, every 8th pixel: a shown pixel
+    // must be one of the table's pixels around the one it stands for (scaling may round either
+    // way by one).
+    std::string seen;
+    const auto tableShown = [&] {
+        const auto shot = Shell(on + "/usr/bin/import -window root -depth 8 rgb:- 2>/dev/null");
+        if (shot.output.size() != size_t{kScreenW} * kScreenH * 3) {
+            seen = "no screenshot";
+            return false;
+        }
+        const auto shown = [&](int x, int y) {
+            return reinterpret_cast<const uint8_t*>(&shot.output[(size_t{kScreenW} * y + x) * 3]);
+        };
+        int samples = 0, wrong = 0;
+        for (int y = 24; y < kModeH; y += 8) {
+            for (int x = 4; x < kModeW; x += 8) {
+                if (std::abs(x - kPointerX) < kCursorBox && std::abs(y - kPointerY) < kCursorBox)
+                    continue;
+                const auto at = screenOf(x, y);
+                if (at[0] < 0 || at[1] < 0 || at[0] >= kScreenW || at[1] >= kScreenH) {
+                    ++samples;
+                    ++wrong;
+                    continue;
+                }
+                const uint8_t* p = shown(at[0], at[1]);
+                bool match = false;
+                for (int dy = -1; dy <= 1 && !match; ++dy) {
+                    for (int dx = -1; dx <= 1 && !match; ++dx) {
+                        const int ex = std::clamp(x + dx, 0, kModeW - 1);
+                        const int ey = std::clamp(y + dy, 0, kModeH - 1);
+                        const uint8_t* e = expected(ex, ey);
+                        match =
+                            std::abs(p[0] - e[0]) + std::abs(p[1] - e[1]) + std::abs(p[2] - e[2]) <=
+                            6;
+                    }
+                }
+                ++samples;
+                wrong += match ? 0 : 1;
+            }
+        }
+        // The bars beside or above the picture, inside the window, are black.
+        int barsLit = 0;
+        for (int y = wy; y < wy + wh; y += 16) {
+            for (int x = wx; x < wx + ww; x += 16) {
+                if (x >= ax && x < ax + aw && y >= ay && y < ay + ah) continue;
+                const uint8_t* p = shown(x, y);
+                barsLit += p[0] + p[1] + p[2] > 0 ? 1 : 0;
+            }
+        }
+        seen = std::to_string(wrong) + " of " + std::to_string(samples) + " table samples wrong, " +
+               std::to_string(barsLit) + " bar samples not black";
+        return wrong * 100 <= samples && barsLit == 0;
+    };
+    EXPECT_TRUE(WaitFor(tableShown, 10000))
+        << seen << " (window " << ww << " x " << wh << " at " << wx << ", " << wy << ")";
+    ASSERT_EQ(Shell(on + "xdotool windowfocus --sync " + id + " key Escape").status, 0);
+    EXPECT_EQ(program.Wait(10000), std::optional<int>(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, FullScreenTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& managed) {
+                             return managed.param ? "Openbox" : "BareServer";
+                         });
 
 // A command line the program cannot follow is refused before any window opens: status 2, the
 // reason and the usage on standard error, nothing on standard output. "--help" and "--version"

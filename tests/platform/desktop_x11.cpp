@@ -1,4 +1,5 @@
 // Xlib kept apart from the tests: its macros (None, DisplayWidth, ...) clash with other headers.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <string>
@@ -6,6 +7,29 @@
 #include "platform/x11_window.h"
 
 namespace dh::testing {
+
+// A window manager has taken the screen: it names its check window on the root window
+// (_NET_SUPPORTING_WM_CHECK), as the desktop rules ask of it.
+bool WindowManagerRunning(const std::string& display) {
+    ::Display* x = XOpenDisplay(display.c_str());
+    if (x == nullptr) return false;
+    const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
+    bool running = false;
+    if (check != None) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
+                               &format, &count, &after, &data) == Success) {
+            running = type == XA_WINDOW && count == 1;
+        }
+        if (data != nullptr) XFree(data);
+    }
+    XCloseDisplay(x);
+    return running;
+}
 
 // Sends what a window manager sends when its close button is pressed: WM_PROTOCOLS with
 // WM_DELETE_WINDOW.

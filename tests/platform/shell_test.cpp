@@ -14,6 +14,8 @@ class ShellTest : public testing::TemporaryHome {
     void UserDirs(const std::string& text) { WriteText(home_ + "/.config/user-dirs.dirs", text); }
 };
 
+constexpr DesktopComment kComment{"Solitaire in nine variations", "Patiencen in neun Spielarten"};
+
 using testing::RecordingLog;
 
 TEST_F(ShellTest, DesktopFolderComesFromUserDirsWithHomeExpanded) {
@@ -85,7 +87,8 @@ TEST_F(ShellTest, EntryNamesTheTargetWhateverItsFolderHolds) {
     for (const std::string& folder : folders) {
         const std::string target = folder + "deckhaven";
         RecordingLog log;
-        ASSERT_TRUE(ShortcutCreate(kFolderKindDesktop, target, "Deckhaven", "Deckhaven", &log))
+        ASSERT_TRUE(
+            ShortcutCreate(kFolderKindDesktop, target, "Deckhaven", "Deckhaven", kComment, &log))
             << folder;
         const std::string file = home_ + "/Desktop/Deckhaven.desktop";
         ASSERT_EQ(log.names, std::vector<std::string>{file});
@@ -99,6 +102,13 @@ TEST_F(ShellTest, EntryNamesTheTargetWhateverItsFolderHolds) {
         EXPECT_EQ(keys->at("Type"), "Application");
         EXPECT_EQ(keys->at("Name"), "Deckhaven");
         EXPECT_EQ(keys->at("Categories"), "Game;CardGame;");
+        EXPECT_EQ(keys->at("Comment"), kComment.english);
+        EXPECT_EQ(keys->at("Comment[de]"), kComment.german);
+        // "%" is refused as a destination before it reaches an entry (GLib's launcher will not
+        // start one whose path holds it); every other folder gives an entry the validator takes.
+        if (folder.find('%') == std::string::npos) {
+            EXPECT_EQ(testing::DesktopEntryValidate(file), std::nullopt);
+        }
         struct stat info {};
         ASSERT_EQ(stat(file.c_str(), &info), 0);
         EXPECT_NE(info.st_mode & S_IXUSR, 0u);
@@ -107,15 +117,19 @@ TEST_F(ShellTest, EntryNamesTheTargetWhateverItsFolderHolds) {
 
 TEST_F(ShellTest, LinkNameWithFolderCreatesTheFolderInTheMenu) {
     RecordingLog log;
-    ASSERT_TRUE(ShortcutCreate(kFolderKindPrograms, "/games/Deckhaven/deckhaven-uninstall",
-                               "Deckhaven\\UnInstall Deckhaven", "UnInstall Deckhaven", &log));
+    ASSERT_TRUE(ShortcutCreate(
+        kFolderKindPrograms, "/games/Deckhaven/deckhaven-uninstall",
+        "Deckhaven\\UnInstall Deckhaven", "UnInstall Deckhaven",
+        {"Removes Deckhaven and its entries", "Entfernt Deckhaven und seine Einträge"}, &log));
     const std::string file =
         home_ + "/.local/share/applications/Deckhaven/UnInstall Deckhaven.desktop";
     EXPECT_EQ(log.names, std::vector<std::string>{file});
     const auto keys = testing::DesktopEntryRead(ReadText(file));
     ASSERT_TRUE(keys);
     EXPECT_EQ(keys->at("Name"), "UnInstall Deckhaven");
-    EXPECT_EQ(keys->at("Comment"), "UnInstall Deckhaven");
+    EXPECT_EQ(keys->at("Comment"), "Removes Deckhaven and its entries");
+    EXPECT_EQ(keys->at("Comment[de]"), "Entfernt Deckhaven und seine Einträge");
+    EXPECT_EQ(testing::DesktopEntryValidate(file), std::nullopt);
     EXPECT_EQ(keys->at("Exec"), "\"/games/Deckhaven/deckhaven-uninstall\"");
     EXPECT_EQ(keys->at("Path"), "/games/Deckhaven/");
 }
@@ -138,7 +152,7 @@ TEST_F(ShellTest, RefusedShortcutsWriteAndRecordNothing) {
     };
     for (const Case& c : cases) {
         RecordingLog log;
-        EXPECT_FALSE(ShortcutCreate(c.kind, c.target, c.link, c.name, &log)) << c.target;
+        EXPECT_FALSE(ShortcutCreate(c.kind, c.target, c.link, c.name, kComment, &log)) << c.target;
         EXPECT_TRUE(log.names.empty());
     }
     EXPECT_FALSE(std::filesystem::exists(home_ + "/Desktop"));
@@ -148,8 +162,8 @@ TEST_F(ShellTest, SymbolicLinkAtTheEntryNameIsNotFollowed) {
     WriteText("victim.txt", "keep");
     std::filesystem::create_directories(home_ + "/Desktop");
     std::filesystem::create_symlink(root_ / "victim.txt", home_ + "/Desktop/Deckhaven.desktop");
-    EXPECT_FALSE(
-        ShortcutCreate(kFolderKindDesktop, "/g/deckhaven", "Deckhaven", "Deckhaven", nullptr));
+    EXPECT_FALSE(ShortcutCreate(kFolderKindDesktop, "/g/deckhaven", "Deckhaven", "Deckhaven",
+                                kComment, nullptr));
     EXPECT_EQ(ReadText("victim.txt"), "keep");
 }
 

@@ -76,11 +76,32 @@ TEST(UninstallRecordsTest, JudgeAcceptsOnlyPlainInsideNamesAndTheInstallersEntri
         {"/h/apps/Deckhaven/../../etc/", K::Refused, {}},
         {"/etc/passwd", K::Refused, {}},
         {"x\ny", K::Refused, {}},
+        // Folders the installer may have had to make on the way to its entries.
+        {"/h/Desktop/", K::OutsideFolder, {}},
+        {"/h/apps/", K::OutsideFolder, {}},
+        {"/h/", K::OutsideFolder, {}},
+        {"/h/Desk/", K::Refused, {}},
+        {"/h/Desktop", K::Refused, {}},
+        {"/h/./", K::Refused, {}},
+        {"/h//", K::Refused, {}},
+        {"/h/games/", K::Refused, {}},  // above no installation given here
     };
     for (const Case& c : cases) {
         const auto record = UninstallRecordJudge(c.text, outside);
         EXPECT_EQ(record.kind, c.kind) << c.text;
         EXPECT_EQ(record.components, c.components) << c.text;
+    }
+    // Above the installation folder: only folders on its own way.
+    const std::string installation = "/h/games/Deckhaven/";
+    for (const auto& [text, kind] : std::vector<std::pair<std::string, K>>{
+             {"/h/games/", K::OutsideFolder},
+             {"/h/", K::OutsideFolder},
+             {"/h/games/Deckhaven/", K::Refused},  // the installation is "" in its own record
+             {"/h/games/Deckhaven/CARDS/", K::Refused},
+             {"/h/gam/", K::Refused},
+             {"/h/games/../", K::Refused},
+         }) {
+        EXPECT_EQ(UninstallRecordJudge(text, outside, installation).kind, kind) << text;
     }
 }
 
@@ -127,6 +148,31 @@ TEST_F(UninstallTest, RemovesFilesThenFoldersNewestFirst) {
     EXPECT_FALSE(std::filesystem::exists(menu));
     EXPECT_TRUE(std::filesystem::exists(root_ / "apps"));  // never recorded, so never removed
     ExpectOutsideIntact();
+}
+
+// The folders the installer made above the installation and on the way to its entries go too,
+// newest first, when they are empty; one that holds the player's files stays.
+TEST_F(UninstallTest, FoldersMadeOnTheWayGoWhenEmpty) {
+    const std::string above = (root_ / "games/").string();
+    install_ = above + "new/Deckhaven/";
+    std::filesystem::create_directories(install_);
+    WriteText(install_ + "deckhaven", "program");
+    const std::string apps = (root_ / "data/apps/").string();
+    const std::string menu = apps + "Deckhaven/";
+    const std::string desk = (root_ / "desk/").string();
+    WriteText(desk + "Deckhaven.desktop", "[Desktop Entry]\n");
+    WriteText(menu + "Deckhaven.desktop", "[Desktop Entry]\n");
+    WriteText(desk + "mine.txt", "the player's own");
+    const auto report =
+        Run({above, above + "new/", "deckhaven", "", desk, (root_ / "data/").string(), apps,
+             desk + "Deckhaven.desktop", menu + "Deckhaven.desktop", menu},
+            {{desk + "Deckhaven.desktop", menu + "Deckhaven.desktop"}, {menu}});
+    EXPECT_FALSE(std::filesystem::exists(above));
+    EXPECT_FALSE(std::filesystem::exists(root_ / "data"));
+    EXPECT_EQ(ReadText(desk + "mine.txt"), "the player's own");
+    EXPECT_FALSE(report.finished);
+    ASSERT_EQ(report.left.size(), 1u);
+    EXPECT_EQ(report.left[0], desk + ": not empty");
 }
 
 TEST_F(UninstallTest, FolderWithThePlayersOwnFilesStays) {

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/ui/dialogs/dialog.h"
 #include "game/ui/dialogs/dialog_picture.h"
@@ -14,6 +15,7 @@
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/image_load.h"
+#include "platform/cp437_utf8.h"
 #include "platform/keyboard.h"
 
 namespace dh {
@@ -27,6 +29,9 @@ constexpr int32_t kProgressYStep = 140;
 constexpr int32_t kFlagX = 60, kFlagGap = 65, kFlagY = 20;
 // Where the destination goes when the player's data folder is unknown (no home folder).
 constexpr char kFallbackDestination[] = "/tmp/Deckhaven/";
+// Stands on the line for a character of the offered folder that code page 437 lacks: the check
+// refuses it as a control character, so the player has to type what is meant.
+constexpr uint8_t kUnshownCharacter = 0x7F;
 
 struct Flag {
     Image normal;
@@ -38,11 +43,12 @@ struct Flag {
 struct FirstStartDialog {
     OpenDialog& dialog;
     std::array<Flag, 2> flags;
-    std::array<uint8_t, kInstallDestinationLimit> path{};
+    std::vector<uint8_t> path;  // code page 437, ended by the first zero
     LineEditField field;
     int32_t lineY = 0;
     int hovered = -1;  // the flag under the pointer, -1 for none
     bool refused = false;
+    bool failed = false;  // an installation was tried and nothing could be installed
 };
 
 TextBytes PathShown(const FirstStartDialog& start) {
@@ -120,13 +126,13 @@ void FlagsLoad(FirstStartDialog& start) {
 void ProgressShow(OpenDialog& dialog, const char* source) {
     DialogRefresh(dialog);
     if (!dialog.shown) return;
-    std::string name = source != nullptr ? source : "";
-    name.push_back('\0');
+    // File names are UTF-8, the font draws code page 437.
+    std::vector<uint8_t> name = Utf8ToCp437(source != nullptr ? source : "", '?');
+    name.push_back(0);
     const Language language = dialog.session.settings.TextLanguage();
     const std::array<DialogTextRecord, 2> records = {
         DialogTextRecord{TextPick(DialogText::InstallProgress, language), true, 0, kProgressYStep},
-        DialogTextRecord{std::span(reinterpret_cast<const uint8_t*>(name.data()), name.size()),
-                         true, 0, 0}};
+        DialogTextRecord{name, true, 0, 0}};
     DialogTextDraw(dialog.shown.View(), records, dialog.session.dialogs.fonts);
     DialogFrame(dialog);
 }
@@ -147,9 +153,10 @@ FirstStartOutcome FirstStart(GameSession& session) {
     FlagsLoad(start);
     TextsDraw(start);
 
-    const std::string destination = DestinationDefault();
-    std::copy_n(destination.begin(), std::min(destination.size(), start.path.size()),
-                start.path.begin());
+    // The offer whole, with room for at least one zero behind it.
+    const std::vector<uint8_t> destination = Utf8ToCp437(DestinationDefault(), kUnshownCharacter);
+    start.path.assign(std::max(kInstallDestinationLimit, destination.size() + 1), 0);
+    std::copy(destination.begin(), destination.end(), start.path.begin());
     start.field.text = start.path;
     start.field.visibleWidth = kInstallDestinationLimit;
     start.field.redraw = [&start] { ShownDraw(start); };
@@ -174,17 +181,20 @@ FirstStartOutcome FirstStart(GameSession& session) {
         const uint8_t key = LineEditKey(start.field);
         if (key == kScanEscape) break;
         if (key == kScanEnter) {
-            const TextBytes line = PathShown(start);
-            const std::string typed(reinterpret_cast<const char*>(line.data()), line.size());
+            const std::string typed = Cp437ToUtf8(PathShown(start));
             if (InstallDestinationCheck(typed) == InstallDestinationProblem::None) {
-                InstallRun(typed, session.settings.TextLanguage(),
-                           [&start](uint32_t, uint32_t, const char* source) {
-                               ProgressShow(start.dialog, source);
-                           });
-                install = true;
-                break;
+                const InstallResult result =
+                    InstallRun(typed, session.settings.TextLanguage(),
+                               [&start](uint32_t, uint32_t, const char* source) {
+                                   ProgressShow(start.dialog, source);
+                               });
+                if (result.recordCreated) {
+                    install = true;
+                    break;
+                }
+                start.failed = true;  // not even its record could be written: nothing went there
             }
-            start.refused = true;
+            start.refused = true;  // the line stays for another destination
             redraw = true;
         } else if (key != 0 && start.refused) {
             start.refused = false;  // the player is correcting the line
@@ -193,7 +203,8 @@ FirstStartOutcome FirstStart(GameSession& session) {
         if (redraw) ShownDraw(start);
     }
     DialogClose(std::move(opened));
-    return install ? FirstStartOutcome::Installed : FirstStartOutcome::Cancelled;
+    if (install) return FirstStartOutcome::Installed;
+    return start.failed ? FirstStartOutcome::NotInstalled : FirstStartOutcome::Cancelled;
 }
 
 }  // namespace dh

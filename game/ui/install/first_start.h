@@ -7,9 +7,13 @@
 // that choose the language while the left button is held on them (the text is drawn anew in that
 // language at once; nothing is saved, the installed copy gets the language in its settings file).
 // Enter installs into the folder on the line, Escape leaves without installing anything. A
-// destination the installation cannot take (no absolute path, a control character, a folder the
-// player cannot write) is not installed into: the dialog says so and the line stays open for a
-// correction.
+// destination the installation cannot take (too long, no absolute path, a control character or
+// "%", a folder the player cannot write, one where not even the uninstall record can be written)
+// is not installed into: the dialog says so and the line stays open for a correction. The line is
+// code page 437, as typed and drawn; the folder gets the same characters in UTF-8. The offered
+// destination is put on the line whole, however long: a line that shows less than the folder
+// would install somewhere the player never saw, so an offer that is too long is refused like a
+// typed one.
 //
 // While the files are copied the parchment names each one under the progress text. Either way the
 // program then ends; the installed copy is what the player starts next.
@@ -23,6 +27,9 @@ enum class FirstStartOutcome : unsigned char {
     Play,       // the settings file is there: the game starts
     Installed,  // the dialog ran and the files were installed
     Cancelled,  // the player left the dialog (Escape, or the window closed)
+    // The player asked for an installation, none could be made, and the dialog was left: the
+    // program ends as a failure.
+    NotInstalled,
 };
 
 FirstStartOutcome FirstStart(GameSession& session);

@@ -4,8 +4,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
+#include <span>
+#include <vector>
 
+#include "game/cp437.h"
+#include "platform/cp437_utf8.h"
 #include "platform/install_log.h"
 #include "platform/shell.h"
 
@@ -13,18 +18,56 @@ namespace dh {
 
 namespace {
 
+// What the entries say the programs do.
+inline constexpr auto kGameCommentGerman = Cp437<"Patiencen in neun Spielarten">();
+inline constexpr auto kGameCommentEnglish = Cp437<"Solitaire in nine variations">();
+inline constexpr auto kUninstallCommentGerman = Cp437<"Entfernt Deckhaven und seine Einträge">();
+inline constexpr auto kUninstallCommentEnglish = Cp437<"Removes Deckhaven and its entries">();
+
 struct ShortcutPlan {
     uint32_t kind;
     const char* linkName;
     const char* program;
     const char* displayName;
+    std::span<const uint8_t> commentGerman;
+    std::span<const uint8_t> commentEnglish;
 };
 constexpr std::array<ShortcutPlan, 3> kShortcuts = {{
-    {kFolderKindDesktop, "Deckhaven", kInstalledProgramName, "Deckhaven"},
-    {kFolderKindPrograms, "Deckhaven/Deckhaven", kInstalledProgramName, "Deckhaven"},
+    {kFolderKindDesktop, "Deckhaven", kInstalledProgramName, "Deckhaven", kGameCommentGerman,
+     kGameCommentEnglish},
+    {kFolderKindPrograms, "Deckhaven/Deckhaven", kInstalledProgramName, "Deckhaven",
+     kGameCommentGerman, kGameCommentEnglish},
     {kFolderKindPrograms, "Deckhaven/UnInstall Deckhaven", kInstalledUninstallerName,
-     "UnInstall Deckhaven"},
+     "UnInstall Deckhaven", kUninstallCommentGerman, kUninstallCommentEnglish},
 }};
+
+// Creates `folder` (absolute, ending with "/") and every missing folder above it, outermost first.
+// The folders it made, in that order, each with its "/"; it stops at the first it cannot make.
+std::vector<std::string> FoldersMake(const std::string& folder) {
+    std::vector<std::string> made;
+    for (size_t cut = folder.find('/', 1); cut != std::string::npos;
+         cut = folder.find('/', cut + 1)) {
+        const std::string prefix = folder.substr(0, cut + 1);
+        struct stat info {};
+        if (stat(prefix.c_str(), &info) == 0) continue;
+        if (mkdir(prefix.c_str(), 0777) != 0) break;  // refused, or someone else's by now
+        made.push_back(prefix);
+    }
+    return made;
+}
+
+void FoldersUnmake(const std::vector<std::string>& made) {
+    for (auto it = made.rbegin(); it != made.rend(); ++it)
+        rmdir(it->c_str());
+}
+
+// The folder's path with every symbolic link resolved, with its "/": the uninstaller knows its
+// folder only that way (from /proc/self/exe) and removes the folders above it by that name.
+std::string FolderReal(const std::string& folder) {
+    std::array<char, PATH_MAX> real{};
+    if (realpath(folder.c_str(), real.data()) == nullptr) return folder;
+    return InstallDestinationNormal(real.data());
+}
 
 // Folders no installation belongs in, whoever runs it: they hold no files, only views of the
 // running system.
@@ -56,8 +99,12 @@ std::string InstallDestinationNormal(std::string_view destination) {
 
 InstallDestinationProblem InstallDestinationCheck(std::string_view destination) {
     if (destination.empty()) return InstallDestinationProblem::Empty;
-    if (destination.size() > kInstallDestinationLimit) return InstallDestinationProblem::TooLong;
+    if (!Utf8Valid(destination)) return InstallDestinationProblem::NotUtf8;
+    if (Utf8CharacterCount(destination) > kInstallDestinationLimit)
+        return InstallDestinationProblem::TooLong;
     if (TextHasControl(destination)) return InstallDestinationProblem::ControlCharacter;
+    if (destination.find('%') != std::string_view::npos)
+        return InstallDestinationProblem::PercentSign;
     std::string path = InstallDestinationNormal(destination);
     if (path.front() != '/') return InstallDestinationProblem::NotAbsolute;
     if (InsidePseudoFolder(path)) return InstallDestinationProblem::NotWritable;
@@ -116,9 +163,17 @@ InstallResult InstallRun(std::string_view destination, Language language,
     // folder the files really go to, and the record must strip exactly that folder.
     const std::string base =
         InstallDestinationNormal(FileDiskPath(InstallDestinationNormal(destination).c_str()));
+    const std::vector<std::string> above = FoldersMake(base);
     auto log = InstallLogCreate((base + kInstallRecordName).c_str(), base);
-    if (!log) return result;
+    if (!log) {
+        FoldersUnmake(above);
+        return result;
+    }
     result.recordCreated = true;
+    // The destination itself is recorded with the first copy step, as it always was.
+    for (const std::string& folder : above) {
+        if (folder != base) InstallLogAdd(*log, FolderReal(folder));
+    }
 
     CopyStep(sources.program, base + kInstalledProgramName, progress, *log, true, result);
     CopyStep(sources.cards, base + "CARDS/*", progress, *log, true, result);
@@ -132,9 +187,19 @@ InstallResult InstallRun(std::string_view destination, Language language,
         ++result.stepsFailed;
     }
 
+    // A desktop or applications folder that is not there yet is made here, so that it is
+    // recorded; the entries' own sub-folder is the menu folder recorded after them.
+    for (const uint32_t kind : {kFolderKindDesktop, kFolderKindPrograms}) {
+        if (auto folder = SpecialFolderPath(kind, "")) {
+            for (const std::string& made : FoldersMake(*folder))
+                InstallLogAdd(*log, made);
+        }
+    }
     for (const ShortcutPlan& shortcut : kShortcuts) {
+        const std::string german = Cp437ToUtf8(shortcut.commentGerman);
+        const std::string english = Cp437ToUtf8(shortcut.commentEnglish);
         if (!ShortcutCreate(shortcut.kind, base + shortcut.program, shortcut.linkName,
-                            shortcut.displayName, &*log)) {
+                            shortcut.displayName, DesktopComment{english, german}, &*log)) {
             ++result.stepsFailed;
         }
     }

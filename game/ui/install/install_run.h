@@ -15,11 +15,21 @@
 // plays, and the record lists exactly what was made. Without the record, though, nothing is
 // copied: an installation no uninstaller can remove is worse than none.
 //
+// Every folder the installation has to create is recorded too, in the order it was made, so that
+// the uninstaller can take the installation away whole: the folders above the destination that
+// did not exist yet (recorded before anything else, by their real path, which is how the
+// uninstaller finds its own folder), and a desktop or applications folder the desktop entries
+// needed (recorded before the entries). The uninstaller removes them newest first and only when
+// they are empty.
+//
 // The destination is the player's own input. InstallDestinationCheck is the test the dialog runs
-// before it calls InstallRun: no control characters, an absolute path, and a place the player can
-// write (which keeps system folders out). InstallRun takes the folder as the file layer will
-// ("\" as a separator, an existing folder found without regard to letter case), so that the
-// desktop entries and the record name the folder the files really went to.
+// before it calls InstallRun: at most 100 characters (the editor's length), UTF-8 (the dialog
+// converts what the player typed from code page 437, so the folder is named by the characters the
+// player saw), no control characters, no "%" (a desktop's launcher refuses the Exec line of a
+// program whose path holds one), an absolute path, and a place the player can write (which keeps
+// system folders out). InstallRun takes the folder as the file layer will ("\" as a separator,
+// an existing folder found without regard to letter case), so that the desktop entries and the
+// record name the folder the files really went to.
 #pragma once
 
 #include <array>
@@ -38,7 +48,8 @@ inline constexpr char kInstallRecordName[] = "uninstall.dat";
 inline constexpr char kInstalledProgramName[] = "deckhaven";
 inline constexpr char kInstalledUninstallerName[] = "deckhaven-uninstall";
 inline constexpr char kInstallMenuFolder[] = "Deckhaven/";
-// The longest destination the first-start dialog's editor takes.
+// The longest destination the installation takes, in characters: the first-start dialog's editor
+// holds this many.
 inline constexpr size_t kInstallDestinationLimit = 100;
 
 // Where the installation's files come from; names relative to the working folder or absolute.
@@ -52,8 +63,10 @@ struct InstallSources {
 enum class InstallDestinationProblem : uint8_t {
     None,
     Empty,
-    TooLong,
+    TooLong,  // more than kInstallDestinationLimit characters
+    NotUtf8,
     ControlCharacter,
+    PercentSign,
     NotAbsolute,
     NotFolder,    // the path, or the nearest part of it that exists, is a file
     NotWritable,  // a system folder, or any other the player cannot write
@@ -72,7 +85,7 @@ std::array<uint8_t, kSettingsHeaderSize> InstallSettingsBytes(Language language)
 bool InstallSettingsWrite(const char* name, Language language);
 
 struct InstallResult {
-    bool recordCreated = false;   // false: nothing was installed
+    bool recordCreated = false;   // false: nothing was installed (and no folder is left)
     uint32_t stepsFailed = 0;     // copies, the settings file and entries that failed
     uint32_t recordsLeftOut = 0;  // paths the uninstall record could not hold
     bool Complete() const { return recordCreated && stepsFailed == 0 && recordsLeftOut == 0; }

@@ -3,9 +3,9 @@
 the program, started in a folder laid out like the distribution and without a settings file,
 shows the first-start dialog; the English flag is pressed and Enter confirms the offered
 destination (the player's data folder + "/Deckhaven/" in a temporary HOME). The installation must
-hold the program, the card sets, the uninstaller and an 18-byte English settings file; the game
-started by the Exec line of its desktop entry must run and end normally; the installed uninstaller
-must leave the HOME as it was.
+hold the program, the card sets, the uninstaller and an 18-byte English settings file; its desktop
+entries must pass desktop-file-validate; the game started by the Exec line of its desktop entry
+must run and end normally; the installed uninstaller must leave the HOME as it was.
 
   install_desktop_test.py PROGRAM UNINSTALLER FOLDER   (FOLDER holds CARDS and deckhaven.png)"""
 import os
@@ -19,7 +19,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "scripts"))
 sys.path.insert(0, HERE)
 from private_xvfb import start_xvfb  # noqa: E402
-from install_headless_test import ENGLISH_FLAG, entry_exec, listing  # noqa: E402
+from install_headless_test import ENGLISH_FLAG, entry_exec, entry_validate, listing  # noqa: E402
 
 WIDTH, HEIGHT = 1024, 768
 
@@ -96,6 +96,12 @@ def main():
             settings = f.read()
         if len(settings) != 18 or settings[6] != 1:
             fail(f"the settings file is {settings!r}, not 18 bytes with the language byte 1")
+
+        menu = os.path.join(data, "applications", "Deckhaven")
+        for entry in (os.path.join(home, "Desktop", "Deckhaven.desktop"),
+                      os.path.join(menu, "Deckhaven.desktop"),
+                      os.path.join(menu, "UnInstall Deckhaven.desktop")):
+            entry_validate(entry)
 
         # The installed game as its desktop entry starts it, for a few frames.
         started = entry_exec(os.path.join(home, "Desktop", "Deckhaven.desktop"))

@@ -67,7 +67,6 @@ class InstallTest : public testing::TemporaryHome {
 TEST_F(InstallTest, InstallsEverythingAndTheUninstallerLeavesTheHomeAsItWas) {
     const auto before = Listing(home_);
     // Blanks, quotes and a dollar sign in the player's folder, typed without the final separator.
-    // (Its parent exists: folders the installation creates above its own are not recorded.)
     const std::string destination = home_ + "/Deck \"haven\" $HOME";
     ASSERT_EQ(InstallDestinationCheck(destination), InstallDestinationProblem::None);
     std::vector<std::string> copied;
@@ -100,14 +99,22 @@ TEST_F(InstallTest, InstallsEverythingAndTheUninstallerLeavesTheHomeAsItWas) {
 
     // The entries start the installed programs, whatever the folder's name holds.
     const std::string menu = home_ + "/data/applications/Deckhaven/";
+    // Each says what its program does, in English and (as UTF-8, from code page 437) in German.
+    const std::string game = "Solitaire in nine variations";
+    const std::string spiel = "Patiencen in neun Spielarten";
+    const std::string removes = "Removes Deckhaven and its entries";
+    const std::string entfernt = "Entfernt Deckhaven und seine Eintr\xC3\xA4ge";
     struct Entry {
         std::string file;
         std::string program;
         std::string name;
+        std::string comment;
+        std::string german;
     } entries[] = {
-        {home_ + "/Schreibtisch/Deckhaven.desktop", base + "deckhaven", "Deckhaven"},
-        {menu + "Deckhaven.desktop", base + "deckhaven", "Deckhaven"},
-        {menu + "UnInstall Deckhaven.desktop", base + "deckhaven-uninstall", "UnInstall Deckhaven"},
+        {home_ + "/Schreibtisch/Deckhaven.desktop", base + "deckhaven", "Deckhaven", game, spiel},
+        {menu + "Deckhaven.desktop", base + "deckhaven", "Deckhaven", game, spiel},
+        {menu + "UnInstall Deckhaven.desktop", base + "deckhaven-uninstall", "UnInstall Deckhaven",
+         removes, entfernt},
     };
     for (const Entry& entry : entries) {
         const auto keys = testing::DesktopEntryRead(ReadText(entry.file));
@@ -117,6 +124,9 @@ TEST_F(InstallTest, InstallsEverythingAndTheUninstallerLeavesTheHomeAsItWas) {
         EXPECT_EQ(keys->at("Path"), base);
         EXPECT_EQ(keys->at("Icon"), base + kIconFileName);
         EXPECT_EQ(keys->at("Name"), entry.name);
+        EXPECT_EQ(keys->at("Comment"), entry.comment);
+        EXPECT_EQ(keys->at("Comment[de]"), entry.german);
+        EXPECT_EQ(testing::DesktopEntryValidate(entry.file), std::nullopt);
     }
 
     // The record, byte by byte: in the order of creation, inside paths relative to the folder.
@@ -132,6 +142,36 @@ TEST_F(InstallTest, InstallsEverythingAndTheUninstallerLeavesTheHomeAsItWas) {
         InstallRecord("CARDS/FourColour.dat") + InstallRecord("CARDS/Deckhaven.shc");
     const std::string record = ReadText(base + "uninstall.dat");
     EXPECT_TRUE(record == head + cardsA + tail || record == head + cardsB + tail);
+
+    EXPECT_EQ(ProgramRun(base + "deckhaven-uninstall"), 0);
+    EXPECT_EQ(Listing(home_), before);
+}
+
+// Nothing of the way to the destination exists: the folders above it, the desktop folder and the
+// applications folder are made by the installation. Each is recorded in the order it was made (the
+// ones above the destination first, by their real path, the desktop's before the entries), and the
+// uninstaller takes them all away again.
+TEST_F(InstallTest, FoldersItHadToCreateAreRecordedAndRemoved) {
+    std::filesystem::remove_all(home_ + "/Schreibtisch");
+    std::filesystem::remove_all(home_ + "/data");
+    const auto before = Listing(home_);
+    const std::string base = home_ + "/new/deeper/Deckhaven/";
+    const InstallResult result = InstallRun(base, Language::German, nullptr, sources_);
+    ASSERT_TRUE(result.Complete());
+
+    const std::string real = std::filesystem::canonical(home_).string() + "/";
+    const std::string record = ReadText(base + "uninstall.dat");
+    const std::string above = InstallRecord(real + "new/") + InstallRecord(real + "new/deeper/");
+    EXPECT_EQ(record.substr(0, above.size()), above);
+    const std::string menu = home_ + "/data/applications/Deckhaven/";
+    const std::string tail =
+        InstallRecord("Duzodazev.CFG") + InstallRecord(home_ + "/Schreibtisch/") +
+        InstallRecord(home_ + "/data/") + InstallRecord(home_ + "/data/applications/") +
+        InstallRecord(home_ + "/Schreibtisch/Deckhaven.desktop") +
+        InstallRecord(menu + "Deckhaven.desktop") +
+        InstallRecord(menu + "UnInstall Deckhaven.desktop") + InstallRecord(menu);
+    ASSERT_GE(record.size(), tail.size());
+    EXPECT_EQ(record.substr(record.size() - tail.size()), tail);
 
     EXPECT_EQ(ProgramRun(base + "deckhaven-uninstall"), 0);
     EXPECT_EQ(Listing(home_), before);
@@ -180,6 +220,13 @@ TEST_F(InstallTest, EntriesNameTheFolderTheFilesWentTo) {
 TEST_F(InstallTest, DestinationChecks) {
     WriteText(home_ + "/a-file", "x");
     using P = InstallDestinationProblem;
+    // A folder in the home whose whole path is `count` characters, "ä" after the home.
+    const auto umlauts = [this](size_t count) {
+        std::string path = home_ + "/";
+        for (size_t i = path.size(); i < count; ++i)
+            path += "\xC3\xA4";
+        return path;
+    };
     struct Case {
         std::string destination;
         P expected;
@@ -189,6 +236,13 @@ TEST_F(InstallTest, DestinationChecks) {
         {home_ + "\\Deckhaven\\", P::None},
         {"", P::Empty},
         {"/" + std::string(100, 'x'), P::TooLong},
+        // The limit counts characters, as the line holds them: an umlaut is one.
+        {umlauts(100), P::None},
+        {umlauts(101), P::TooLong},
+        {home_ + "/Sp\x84le/", P::NotUtf8},  // code page 437 as it was typed
+        {home_ + "/Sp\xC3", P::NotUtf8},
+        {home_ + "/100%/", P::PercentSign},
+        {home_ + "/%f/", P::PercentSign},
         {home_ + "/Deck\nhaven/", P::ControlCharacter},
         {home_ + "/Deck\thaven/", P::ControlCharacter},
         {"Deckhaven/", P::NotAbsolute},
