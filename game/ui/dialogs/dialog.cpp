@@ -56,6 +56,9 @@ std::unique_ptr<OpenDialog> DialogStart(std::unique_ptr<OpenDialog> dialog,
         }
     }
     DialogListBuild(*dialog);
+    // Over the table the title bar goes on showing the game's status line; the logo and the first
+    // start stand on the empty cloth before there is a game to show.
+    dialog->statusShown = backdrop.records.empty();
     if (session.window) session.window->drawList = dialog->records;
     // A press that was under way belongs to the table, not to the box.
     SessionButtonChangeForget(session);
@@ -136,6 +139,7 @@ void DialogRefresh(OpenDialog& dialog) {
 
 bool DialogFrame(OpenDialog& dialog) {
     GameSession& session = dialog.session;
+    if (dialog.statusShown) SessionTitleRefresh(session);
     ScreenUpdate(WindowCallbacks::Held);
     return SessionFrameEnd(session);
 }
