@@ -72,14 +72,17 @@ std::array<bool, kButtonCount> ButtonAvailable(GameSession& session) {
 void ButtonChangeHandle(GameSession& session) {
     WindowObject& window = *session.window;
     Game& game = session.game;
-    const uint8_t buttons = window.buttons;
     const int32_t x = window.pointerX, y = window.pointerY;
-    if (game.table.Lifted().Empty() && buttons == 1 && window.hoveredZone != 0) {
+    if (game.table.Lifted().Empty() && window.buttons == 1 && window.hoveredZone != 0) {
         ButtonCommandRun(session, window.hoveredZone);
         if (session.quit) return;
     }
     if (!game.table.Lifted().Empty()) DropLifted(game, x, y);
-    PressOnTable(game, x, y, buttons);
+    // The buttons as they are now, not as they were before the command: a new game (from the
+    // button, or after a victory reached through the Finish button) forgot the press that dealt
+    // it, which must not start the new game's clock. The place stays the press's own, so a click
+    // that ended a box on the way lifts nothing.
+    PressOnTable(game, x, y, window.buttons);
 }
 
 // Steps 1 to 16 of the start-up that can fail; GameMain removes the tick handlers either way.
