@@ -66,7 +66,7 @@ struct Game {
     StatusLine statusLine;
     LiftZoom liftZoom;
     // Where the lifted cards' top-left corner lies relative to the pointer: the offset at the
-    // moment of the press, so the cards never jump under the pointer.
+    // moment of the press, recorded by every lift, so the cards never jump under the pointer.
     LiftGrab liftGrab;
     // Counted up by FinishTick, waited on and cleared by the automatic finish.
     std::atomic<uint32_t> finishSteps{0};

@@ -10,8 +10,15 @@
 namespace dh {
 
 namespace {
-// The one top card of the open pile or a target becomes the lifted card, face up.
-void LiftTopCard(Game& game, PileId pileId) {
+// The pointer keeps its place on the lifted cards: the first card's top-left corner lies at the
+// pointer plus the offset it had from the pointer at the press.
+void GrabRecord(Game& game, int32_t cardLeft, int32_t cardTop, int32_t x, int32_t y) {
+    game.liftGrab = LiftGrab{cardLeft - x, cardTop - y};
+}
+
+// The one top card of the open pile or a target, whose left edge is at `left`, becomes the lifted
+// card, face up; (x, y) is the press.
+void LiftTopCard(Game& game, PileId pileId, int32_t left, int32_t x, int32_t y) {
     Pile pile = game.table.PileAt(pileId);
     const uint32_t index = pile.Length() - 1;
     const CardCode card = pile.Top();
@@ -19,6 +26,7 @@ void LiftTopCard(Game& game, PileId pileId) {
     game.table.Lifted().Append(card.TurnedUp());
     game.table.liftSource = Position{pileId, static_cast<uint8_t>(index)};
     game.liftZoom.Reset();
+    GrabRecord(game, left, kTopRowY, x, y);
 }
 
 // The card of a work pile that answers for y, if any: a face-up card below the top for the 14
@@ -34,8 +42,8 @@ std::optional<uint32_t> FaceUpCardAt(const Game& game, const Pile& pile, int32_t
     return std::nullopt;
 }
 
-// A press on a work pile column: turn its face-down top card, or lift from the card hit.
-void PressOnWorkPile(Game& game, uint32_t i, int32_t y) {
+// A press at (x, y) on a work pile column: turn its face-down top card, or lift from the card hit.
+void PressOnWorkPile(Game& game, uint32_t i, int32_t x, int32_t y) {
     Pile pile = game.table.Work(i);
     if (pile.Empty()) return;
     const uint32_t length = pile.Length();
@@ -59,6 +67,7 @@ void PressOnWorkPile(Game& game, uint32_t i, int32_t y) {
     if (!hit) return;
     const Position at{WorkPile(i), static_cast<uint8_t>(*hit)};
     if (!LiftCheckRun(game, at)) return;
+    GrabRecord(game, WorkLeft(game, i), WorkCardTop(pile, *hit), x, y);
     game.table.Lifted().AppendString(pile.Cards().subspan(*hit));
     pile.CutAt(*hit);
     game.table.liftSource = at;
@@ -81,16 +90,16 @@ void PressOnTable(Game& game, int32_t x, int32_t y, uint8_t buttons) {
                 EndOfMoveChecks(game);
                 return;
             }
-            LiftTopCard(game, kOpenPile);
+            LiftTopCard(game, kOpenPile, OpenLeft(game), x, y);
             return;
         }
         if (const std::optional<uint32_t> target = TargetUnder(game, x, y);
             target && !game.table.Target(*target).Empty()) {
-            LiftTopCard(game, TargetPile(*target));
+            LiftTopCard(game, TargetPile(*target), TargetLeft(game, *target), x, y);
             return;
         }
         if (const std::optional<uint32_t> column = WorkColumnUnder(game, x))
-            PressOnWorkPile(game, *column, y);
+            PressOnWorkPile(game, *column, x, y);
     }
     EndOfMoveChecks(game);
 }

@@ -3,12 +3,14 @@
 // Every registered window that takes input learns, in drawing order, where the pointer is: while
 // it moves inside the client area the window gets the position (client coordinates plus its
 // scroll offsets) and the moved and inside bits of its event byte; a movement ending outside clears
-// the inside bit. A change of the buttons inside the client area is copied into the window and
-// flagged. The window's hot zones are looked up at the pointer (HotZoneFind: the first zone in list
-// order, both ends of each range included): a change of the hovered zone marks the window and, with
-// no button held, raises a hover event; a left press on a zone raises a click event. Then the
-// topmost window under the pointer chooses the pointer's shape (the arrow unless it names another)
-// and a left press makes it the active window.
+// the inside bit. A pointer put somewhere by MouseSet has moved as well, though the poll saw no
+// motion of the device: the windows follow it there, or they would go on pointing at the old place
+// until the player moves the mouse. A change of the buttons inside the client area is copied into
+// the window and flagged. The window's hot zones are looked up at the pointer (HotZoneFind: the
+// first zone in list order, both ends of each range included): a change of the hovered zone marks
+// the window and, with no button held, raises a hover event; a left press on a zone raises a click
+// event. Then the topmost window under the pointer chooses the pointer's shape (the arrow unless it
+// names another) and a left press makes it the active window.
 //
 // Events are only queued here. Their callbacks run once the frame is shown and the surface
 // unlocked (PointerEventsDeliver), each with the context its window stores beside the callback, so
@@ -38,6 +40,8 @@ struct Routing {
     WindowObject* active = nullptr;
     std::vector<PendingEvent> pending;
     PointerTracker* tracker = nullptr;
+    // Where the pointer was at the previous routing (the mouse state starts at 0, 0).
+    int32_t lastX = 0, lastY = 0;
 };
 
 Routing& P() {
@@ -46,11 +50,11 @@ Routing& P() {
 }
 
 // The pointer's effects on one window: position, events, buttons, hot zones.
-void WindowInput(WindowObject& w, const MouseState& m) {
+void WindowInput(WindowObject& w, const MouseState& m, bool moved) {
     if ((w.events & kWindowEventNoInput) != 0) return;
     const bool inside = m.x >= w.x && m.y >= w.y && m.x < w.x + static_cast<int64_t>(w.width) &&
                         m.y < w.y + static_cast<int64_t>(w.height);
-    if ((m.flags & kMouseFlagMoved) != 0) {
+    if (moved) {
         if (inside) {
             w.pointerX = m.x - w.x + w.scrollX;
             w.pointerY = m.y - w.y + w.scrollY;
@@ -91,10 +95,13 @@ void PointerRoute(MouseState& m) {
     }
     CursorShapeSelect(0);
     Routing& p = P();
+    const bool moved = (m.flags & kMouseFlagMoved) != 0 || m.x != p.lastX || m.y != p.lastY;
+    p.lastX = m.x;
+    p.lastY = m.y;
     if (p.tracker != nullptr && p.tracker->PointerTrack(m)) return;
     const uint32_t count = RegistryCount();
     for (uint32_t i = 0; i < count; ++i)
-        WindowInput(RegistryWindow(i), m);
+        WindowInput(RegistryWindow(i), m, moved);
     if (WindowObject* under = RegistryWindowAt(m.x, m.y)) {
         if (under->cursor != 0) CursorPictureSelect(under->cursor);
         if ((m.flags & kMouseFlagButtons) != 0 && (m.buttons & kMouseButtonLeft) != 0)
@@ -124,6 +131,7 @@ void PointerRoutingReset() {
     p.active = nullptr;
     p.pending.clear();
     p.tracker = nullptr;
+    p.lastX = p.lastY = 0;
 }
 
 }  // namespace screen

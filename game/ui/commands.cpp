@@ -9,6 +9,7 @@
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
 #include "game/ui/menus/menu_tree.h"
+#include "game/ui/session.h"
 #include "game/ui/settings/settings.h"
 #include "game/undo_redo.h"
 

@@ -10,17 +10,16 @@
 #include "game/ui/commands.h"
 #include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/dialogs/pause_screen.h"
-#include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
 #include "game/ui/install/first_start.h"
 #include "game/ui/menus/menus.h"
+#include "game/ui/session.h"
 #include "game/ui/table/animation.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/image_load.h"
 #include "gfx/screen.h"
-#include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/ticks.h"
 
@@ -44,16 +43,6 @@ bool DisplayModeChoose() {
 
 void TimeTickHandler(uintptr_t context) {
     TimeTick(*reinterpret_cast<Game*>(context));
-}
-
-// The status line of the current language into the title bar, when it changed.
-void TitleRefresh(GameSession& session, bool always) {
-    if (!session.game.statusLine.redrawRequested.exchange(false) && !always) return;
-    const StatusText status = session.game.statusLine.Text(session.settings.TextLanguage());
-    const uint32_t length = std::min<uint32_t>(status.length, kStatusLineCapacity);
-    RecSet32(session.title.data(), 0, length);
-    std::copy_n(status.chars.begin(), length, session.title.begin() + 4);
-    session.window->state |= kWindowTitleChanged;
 }
 
 // The card set changed: its pictures decide the card size and the work-pile gap, and the two set
@@ -83,14 +72,17 @@ std::array<bool, kButtonCount> ButtonAvailable(GameSession& session) {
 void ButtonChangeHandle(GameSession& session) {
     WindowObject& window = *session.window;
     Game& game = session.game;
-    const uint8_t buttons = window.buttons;
     const int32_t x = window.pointerX, y = window.pointerY;
-    if (game.table.Lifted().Empty() && buttons == 1 && window.hoveredZone != 0) {
+    if (game.table.Lifted().Empty() && window.buttons == 1 && window.hoveredZone != 0) {
         ButtonCommandRun(session, window.hoveredZone);
         if (session.quit) return;
     }
     if (!game.table.Lifted().Empty()) DropLifted(game, x, y);
-    PressOnTable(game, x, y, buttons);
+    // The buttons as they are now, not as they were before the command: a new game (from the
+    // button, or after a victory reached through the Finish button) forgot the press that dealt
+    // it, which must not start the new game's clock. The place stays the press's own, so a click
+    // that ended a box on the way lifts nothing.
+    PressOnTable(game, x, y, window.buttons);
 }
 
 // Steps 1 to 16 of the start-up that can fail; GameMain removes the tick handlers either way.
@@ -147,7 +139,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     CardSetApplied(session);
     NewGame(game);
     ScreenPointerTrackerSet(&session.menu);
-    TitleRefresh(session, true);
+    SessionStatusLineShow(session);
     SessionFrameDraw(session);
     return true;
 }
@@ -199,7 +191,7 @@ TableFrameInput SessionFrameInput(GameSession& session) {
 }  // namespace
 
 void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks) {
-    TitleRefresh(session, false);
+    SessionTitleRefresh(session);
     ButtonZonesBuild(session.game.layout, session.buttonZones);
     DrawFrame(*session.drawing, session.game, session.game.liftZoom, SessionScene(session),
               SessionFrameInput(session), callbacks);
@@ -236,28 +228,22 @@ void SessionCardSetRandom(GameSession& session) {
     CardSetApplied(session);
 }
 
-void SessionStatusLineShow(GameSession& session) {
-    TitleRefresh(session, true);
-}
-
 bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
     GameSession session(observer);
+    // The limit counts the frames of every screen from the first start and the logo on.
+    session.framesLeft = options.frameLimit;
     const bool started = SessionStart(session, options);
     if (started) {
-        session.framesLeft = options.frameLimit;
         WindowObject& window = *session.window;
         while (!session.quit) {
-            if ((window.events & kWindowEventButtons) != 0) {
-                window.events &= static_cast<uint8_t>(~kWindowEventButtons);
+            if (SessionButtonChangeTake(session)) {
                 ButtonChangeHandle(session);
                 if (session.quit) break;
             } else {
                 TrackHover(session.game, window.pointerX, window.pointerY);
             }
             SessionFrameDraw(session);
-            if (session.framesLeft && --*session.framesLeft == 0) break;
-            if (PlatformCloseRequested()) break;
-            if (observer != nullptr && !observer->FrameShown(session)) break;
+            if (!SessionFrameEnd(session)) break;
             MenuPoll(session);
             if (session.quit) break;
             KeyHandle(session, KeyRead());

@@ -62,8 +62,5 @@ void SessionVariationChoose(GameSession& session, uint8_t variation);
 void SessionCardSetNext(GameSession& session);
 void SessionCardSetPrevious(GameSession& session);
 void SessionCardSetRandom(GameSession& session);
-// Shows the status line of the current language in the title bar now (after a change of
-// language, or when the menu gives the bar back).
-void SessionStatusLineShow(GameSession& session);
 
 }  // namespace dh

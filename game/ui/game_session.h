@@ -72,7 +72,8 @@ struct GameSession {
     MenuOptionTexts menuOptionTexts;
     // Set by the quit command, the Exit button, Escape and a close request.
     bool quit = false;
-    // Frames left before the run ends by itself ("--frames N"); none when unlimited.
+    // Frames left before the run ends by itself ("--frames N"), counted down by every screen
+    // (SessionFrameEnd, session.h); none when unlimited.
     std::optional<uint32_t> framesLeft;
 };
 

@@ -8,6 +8,7 @@
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
+#include "game/ui/session.h"
 #include "game/ui/settings/settings.h"
 #include "gfx/image_load.h"
 #include "gfx/screen.h"
@@ -47,9 +48,8 @@ void TablePresentation::RedoCountChanged(std::span<const uint8_t> caption) {
 void TablePresentation::RedrawRequest() {}
 
 void TablePresentation::PointerButtonsForget() {
-    if (!session_.window) return;
-    session_.window->buttons = 0;
-    session_.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
+    if (session_.window) session_.window->buttons = 0;
+    SessionButtonChangeForget(session_);
 }
 
 void TablePresentation::DealWarningShow() {

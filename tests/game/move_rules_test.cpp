@@ -85,6 +85,35 @@ TEST_F(MoveRulesTest, WorkPileHitTestsUseInclusiveRangesAndTheFan) {
     EXPECT_EQ(game.undoHistory.Count(), 0u);
 }
 
+// Every lift records where the pointer holds the cards: the lifted cards' top-left corner lies at
+// the pointer plus this offset, so they do not jump when they leave their pile.
+TEST_F(MoveRulesTest, EveryLiftRecordsWhereThePointerHoldsTheCards) {
+    Table(Variation::Klondike);
+    PileSet(game, kOpenPile, "+5C");
+    PileSet(game, TargetPile(1), "+AD");
+    PileSet(game, WorkPile(1), "-5C -2D +9H +8S +7D");  // 8S at 247, 7D at 261
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        LiftGrab grab;
+    };
+    const Case cases[] = {
+        {"open pile", OpenLeft(game) + 17, kTopRowY + 23, {-17, -23}},
+        {"target", TargetLeft(game, 1) + 40, kTopRowY + 100, {-40, -100}},
+        {"run from a work pile", WorkLeft(game, 1) + 5, 250, {-5, -3}},
+        {"top card of a work pile", WorkLeft(game, 1) + 89, 261 + 131, {-89, -131}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        game.liftGrab = LiftGrab{999, 999};
+        PressOnTable(game, c.x, c.y, 1);
+        ASSERT_FALSE(game.table.Lifted().Empty());
+        EXPECT_EQ(game.liftGrab.dx, c.grab.dx);
+        EXPECT_EQ(game.liftGrab.dy, c.grab.dy);
+        test::Release(game, {c.x, c.y});
+    }
+}
+
 TEST_F(MoveRulesTest, PressesTurnOnlyAFaceDownTopCard) {
     Table(Variation::Klondike);
     game.state.autoTurn = false;

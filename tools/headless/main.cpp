@@ -9,6 +9,7 @@
 //
 // Exit status: 0 when the script ran to its end, 1 when the game could not start, 2 for a script
 // that cannot be read (its line number and what is wrong go to standard error; nothing runs).
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -16,11 +17,13 @@
 #include <string>
 
 #include "game/table_text.h"
+#include "game/ui/cards/card_sets.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
 #include "game/ui/menus/menu_tracking.h"
 #include "game/undo_redo.h"
+#include "gfx/draw_record.h"
 #include "gfx/graphics_start.h"
 #include "gfx/screen.h"
 #include "platform/headless.h"
@@ -110,7 +113,7 @@ class ScriptPlayer : public dh::FrameObserver {
                 }
                 return false;
             case Command::Kind::State:
-                StatePrint(session);
+                StatePrint(session, c.fields);
                 return false;
             case Command::Kind::Highscores:
                 HighscoresPrint(session, static_cast<dh::Variation>(c.numbers[0]));
@@ -133,7 +136,33 @@ class ScriptPlayer : public dh::FrameObserver {
         return "table";
     }
 
-    static void StatePrint(dh::GameSession& session) {
+    // What the title bar holds: its u32 length, then the text.
+    static std::string TitleText(const dh::GameSession& session) {
+        const uint32_t length = std::min<uint32_t>(dh::RecGet32(session.title.data(), 0),
+                                                   static_cast<uint32_t>(session.title.size() - 4));
+        std::string text(session.title.begin() + 4, session.title.begin() + 4 + length);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    }
+
+    static void StatePrint(dh::GameSession& session, const std::vector<std::string>& fields) {
+        std::string out = StateText(session);
+        if (!fields.empty()) {
+            // The fields that only a script asking for them sees.
+            out += "title: " + TitleText(session) + "\n";
+            out += "cardset: " + dh::CardSetLabel(session.cardSets) + "\n";
+            std::istringstream lines(out);
+            out.clear();
+            for (std::string line; std::getline(lines, line);) {
+                if (dh::headless::StateLineAsked(line, fields)) out += line + "\n";
+            }
+        }
+        std::fputs(out.c_str(), stdout);
+        std::fflush(stdout);
+    }
+
+    static std::string StateText(dh::GameSession& session) {
         dh::Game& game = session.game;
         std::string out = dh::TableText(game);
         out += "score: " + std::to_string(game.state.score.load()) + "\n";
@@ -151,8 +180,7 @@ class ScriptPlayer : public dh::FrameObserver {
             const std::string list = dh::MenuOpenListText(session.menu);
             if (!list.empty()) out += "menu list: " + list + "\n";
         }
-        std::fputs(out.c_str(), stdout);
-        std::fflush(stdout);
+        return out;
     }
 
     static void HighscoresPrint(dh::GameSession& session, dh::Variation variation) {

@@ -1,5 +1,6 @@
 #include "tools/headless/script.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <charconv>
@@ -63,7 +64,28 @@ std::optional<std::array<int32_t, 2>> KeyTyping(char c) {
     return std::nullopt;
 }
 
+constexpr std::array<std::string_view, 16> kStateFields = {
+    "target", "stock", "open",   "work",   "seed", "layout",    "score", "seconds",
+    "undo",   "redo",  "status", "screen", "menu", "menu-list", "title", "cardset"};
+
 }  // namespace
+
+bool StateFieldKnown(std::string_view field) {
+    return std::find(kStateFields.begin(), kStateFields.end(), field) != kStateFields.end();
+}
+
+bool StateLineAsked(std::string_view line, const std::vector<std::string>& fields) {
+    const size_t colon = line.find(':');
+    if (colon == std::string_view::npos) return false;
+    std::string name(line.substr(0, colon));
+    std::replace(name.begin(), name.end(), ' ', '-');
+    // "work3" is a line of the field "work".
+    const size_t digits = name.find_last_not_of("0123456789") + 1;
+    const std::string_view bare = std::string_view(name).substr(0, digits);
+    return std::any_of(fields.begin(), fields.end(), [&](const std::string& field) {
+        return field == name || (digits < name.size() && field == bare);
+    });
+}
 
 std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
     Script script;
@@ -87,7 +109,7 @@ std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
         std::vector<int64_t> n;
         for (size_t i = 1; i < w.size(); ++i) {
             const std::optional<int64_t> value = Number(w[i]);
-            if (!value && name != "key" && name != "shot" && name != "type") {
+            if (!value && name != "key" && name != "shot" && name != "type" && name != "state") {
                 return fail("\"" + w[i] + "\" is not a number");
             }
             n.push_back(value.value_or(0));
@@ -100,7 +122,7 @@ std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
             return true;
         };
         const auto add = [&](Command::Kind kind, int32_t a = 0, int32_t b = 0) {
-            script.commands.push_back({kind, {a, b}, {}, lineNumber});
+            script.commands.push_back({kind, {a, b}, {}, lineNumber, {}});
         };
         if (name == "seed") {
             if (!arguments(1) || n[0] < 0 || n[0] > 0xFFFFFFFFll) return fail("seed takes N");
@@ -149,14 +171,17 @@ std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
             add(Command::Kind::Wait, static_cast<int32_t>(n[0]));
         } else if (name == "shot") {
             if (!arguments(1)) return fail("shot takes FILE");
-            script.commands.push_back({Command::Kind::Shot, {}, w[1], lineNumber});
+            script.commands.push_back({Command::Kind::Shot, {}, w[1], lineNumber, {}});
         } else if (name == "highscores") {
             if (!arguments(1) || n[0] < 0 || n[0] > 8)
                 return fail("highscores takes V from 0 to 8");
             add(Command::Kind::Highscores, static_cast<int32_t>(n[0]));
         } else if (name == "state") {
-            if (!arguments(0)) return fail("state takes nothing");
+            for (size_t i = 1; i < w.size(); ++i) {
+                if (!StateFieldKnown(w[i])) return fail("state has no field \"" + w[i] + "\"");
+            }
             add(Command::Kind::State);
+            script.commands.back().fields.assign(w.begin() + 1, w.end());
         } else {
             return fail("unknown command \"" + name + "\"");
         }

@@ -19,6 +19,12 @@
 //                        list is open, "menu list: " with the entries of the innermost open list
 //                        joined by " | " (an empty entry is a separator); texts in the game's own
 //                        code page 437 bytes, as the status line is
+//   state FIELD...       only the lines of the named fields, in the order above: a line belongs to
+//                        the field its name (before the colon, a blank written as "-") is, or is
+//                        with a number after it ("work" gives work1 to work10); so a script prints
+//                        what it checks and nothing else. Two fields are only printed when named:
+//                        "title", what the title bar holds (the status line, the menu's bar while
+//                        the menu is open), and "cardset", the label of the card-set buttons
 //   highscores V         variation V's list of ten as the settings hold it, one "place name score"
 //                        line each, best first
 //
@@ -47,7 +53,13 @@ struct Command {
     std::array<int32_t, 2> numbers{};
     std::string file;  // Shot
     uint32_t line = 0;
+    std::vector<std::string> fields;  // State: the fields asked for, none for the usual lines
 };
+
+// The fields `state FIELD...` knows.
+bool StateFieldKnown(std::string_view field);
+// Whether the state line `line` ("name: ..." or "name:...") belongs to one of `fields`.
+bool StateLineAsked(std::string_view line, const std::vector<std::string>& fields);
 
 struct Script {
     std::optional<uint32_t> seed;

@@ -3,15 +3,14 @@
 #include <algorithm>
 
 #include "game/ui/dialogs/dialog_picture.h"
-#include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
+#include "game/ui/session.h"
 #include "game/ui/table/table_drawing.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/image_load.h"
 #include "gfx/screen.h"
-#include "platform/display.h"
 #include "platform/ticks.h"
 
 namespace dh {
@@ -57,12 +56,12 @@ std::unique_ptr<OpenDialog> DialogStart(std::unique_ptr<OpenDialog> dialog,
         }
     }
     DialogListBuild(*dialog);
-    if (session.window) {
-        WindowObject& window = *session.window;
-        window.drawList = dialog->records;
-        // A press that was under way belongs to the table, not to the box.
-        window.events &= static_cast<uint8_t>(~kWindowEventButtons);
-    }
+    // Over the table the title bar goes on showing the game's status line; the logo and the first
+    // start stand on the empty cloth before there is a game to show.
+    dialog->statusShown = backdrop.records.empty();
+    if (session.window) session.window->drawList = dialog->records;
+    // A press that was under way belongs to the table, not to the box.
+    SessionButtonChangeForget(session);
     ScreenInvalidate();
     return dialog;
 }
@@ -76,10 +75,8 @@ OpenDialog::OpenDialog(GameSession& owner, OpenScreenKind kind, const char* name
       tableList_(owner.window ? owner.window->drawList : std::span<uint8_t>{}) {}
 
 OpenDialog::~OpenDialog() {
-    if (session.window) {
-        session.window->drawList = tableList_;
-        session.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
-    }
+    if (session.window) session.window->drawList = tableList_;
+    SessionButtonChangeForget(session);
     ScreenInvalidate();
     ScreenUpdate(WindowCallbacks::Held);
 }
@@ -142,21 +139,13 @@ void DialogRefresh(OpenDialog& dialog) {
 
 bool DialogFrame(OpenDialog& dialog) {
     GameSession& session = dialog.session;
+    if (dialog.statusShown) SessionTitleRefresh(session);
     ScreenUpdate(WindowCallbacks::Held);
-    if (PlatformCloseRequested() ||
-        (session.observer != nullptr && !session.observer->FrameShown(session))) {
-        session.quit = true;
-        return false;
-    }
-    return true;
+    return SessionFrameEnd(session);
 }
 
 bool DialogClickTake(OpenDialog& dialog) {
-    if (!dialog.session.window) return false;
-    WindowObject& window = *dialog.session.window;
-    if ((window.events & kWindowEventButtons) == 0) return false;
-    window.events &= static_cast<uint8_t>(~kWindowEventButtons);
-    return window.buttons == 1;
+    return SessionButtonChangeTake(dialog.session) && dialog.session.window->buttons == 1;
 }
 
 DialogAnswer DialogWait(OpenDialog& dialog, std::optional<uint32_t> limitMs) {

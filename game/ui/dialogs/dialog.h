@@ -16,12 +16,14 @@
 // changed, since its bytes in the list stay the same.
 //
 // A box runs its own loop of screen updates until its closing event: a press of the left button
-// or any key for most, Enter for the name entry, a time limit for the logo. Every frame goes to
-// the session's frame observer like a frame of the main loop, so the headless driver and the
-// tests can answer boxes; a close request from the window manager or an observer that says stop
-// ends the box and the game (session.quit). The window callbacks wait while a box is open: a box
-// can be opened from inside a rules operation (the deal warning, victory), which must not be
-// re-entered by a click on the table.
+// or any key for most, Enter for the name entry, a time limit for the logo. Every frame ends like
+// a frame of the main loop (SessionFrameEnd, game/ui/session.h): it goes to the session's frame
+// observer, so the headless driver and the tests can answer boxes, and the run's frame limit, a
+// close request from the window manager or an observer that says stop ends the box and the game
+// (session.quit). Over the table the title bar keeps showing the status line as it changes (the
+// victory box opens before the table has shown the winning move). The window callbacks wait while
+// a box is open: a box can be opened from inside a rules operation (the deal warning, victory),
+// which must not be re-entered by a click on the table.
 //
 // Closing puts the table's list back, shows a frame, releases the still and the pictures and
 // gives the clock back the state it had. A picture that cannot be loaded leaves the box without
@@ -76,6 +78,8 @@ class OpenDialog {
     int32_t x = 0, y = 0;  // the picture's place in the table window
     std::array<uint8_t, kDialogListSize> records{};
     uint8_t* pictureRecord = nullptr;
+    // The box stands over the table, whose status line the title bar keeps up to date.
+    bool statusShown = false;
 
   private:
     ClockHold hold_;
@@ -118,8 +122,9 @@ void DialogRefresh(OpenDialog& dialog);
 void DialogEditLineDraw(OpenDialog& dialog, TextBytes text, uint32_t cursor, int32_t y,
                         int32_t offset);
 
-// One frame of a box: the screen updated and the observer told. False when the game is to end
-// (session.quit is then set).
+// One frame of a box: the title bar's status line brought up to date (over the table), the screen
+// updated, and the frame ended as every frame of the run (SessionFrameEnd: the frame limit, a close
+// request, the observer). False when the game is to end (session.quit is then set).
 bool DialogFrame(OpenDialog& dialog);
 // Takes the press of the left button recorded since the last frame, if there was one.
 bool DialogClickTake(OpenDialog& dialog);

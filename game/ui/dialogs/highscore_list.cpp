@@ -63,7 +63,14 @@ HighscoreColumn HighscoreNamesColumn(const SettingsBlock& settings, Variation va
     HighscoreColumn column = ColumnStart(HighscoreHead::Name, language);
     for (uint32_t place = 0; place < kHighscorePlaces; ++place) {
         ColumnBreak(column);
-        ColumnAppend(column, settings.HighscoreName(variation, place));
+        // A name is one line whatever a damaged file holds: a carriage return in it would break
+        // the column and shift every name below it away from its score.
+        std::array<uint8_t, kHighscoreNameSize> shown{};
+        const std::span<const uint8_t> name = settings.HighscoreName(variation, place);
+        const size_t length = std::min(name.size(), shown.size());
+        std::transform(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(length),
+                       shown.begin(), [](uint8_t c) { return c < 0x20 ? uint8_t{' '} : c; });
+        ColumnAppend(column, std::span(shown).first(length));
     }
     return column;
 }

@@ -33,7 +33,7 @@ struct HighscoreColumn {
 };
 
 // The names column (head "Name") and the scores column ("Punkte" / "Points"), scores in decimal
-// without padding.
+// without padding. Bytes below 0x20 in a name (only a damaged file has them) show as blanks.
 HighscoreColumn HighscoreNamesColumn(const SettingsBlock& settings, Variation variation,
                                      Language language);
 HighscoreColumn HighscoreScoresColumn(const SettingsBlock& settings, Variation variation,

@@ -165,7 +165,7 @@ FirstStartOutcome FirstStart(GameSession& session) {
     WindowObject& window = *session.window;
     bool install = false;
     for (;;) {
-        if (!DialogFrame(start.dialog)) break;  // the window closed: nothing is installed
+        if (!DialogFrame(start.dialog)) break;  // the run ends: nothing is installed
         const int hovered = FlagAt(start, window.pointerX, window.pointerY);
         bool redraw = hovered != start.hovered;
         start.hovered = hovered;

@@ -4,15 +4,14 @@
 
 #include "game/time_score.h"
 #include "game/ui/commands.h"
-#include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
 #include "game/ui/menus/menu_drawing.h"
 #include "game/ui/menus/menus.h"
+#include "game/ui/session.h"
 #include "gfx/draw_record.h"
 #include "gfx/screen.h"
 #include "gfx/window_theme.h"
-#include "platform/display.h"
 
 namespace dh {
 
@@ -68,17 +67,11 @@ void MenuRun(GameSession& session) {
         // The theme's picture only where it need not be quantised to a palette.
         if (lists) lists->drawing.Build(menu, ScreenDepth() != 8 ? WindowThemeMenu() : ImageView());
         ScreenUpdate();
-        // A run limited to a number of frames ends on time with the menu open, too.
-        const bool framesOver = session.framesLeft && --*session.framesLeft == 0;
-        if (framesOver || PlatformCloseRequested() ||
-            (session.observer != nullptr && !session.observer->FrameShown(session))) {
-            session.quit = true;
-            menu.Close();
-        }
+        if (!SessionFrameEnd(session)) menu.Close();
     }
     if (lists) ScreenObjectRemove(lists->window.get());
     // The table heard nothing of the pointer meanwhile; a press it saw before is stale.
-    table.events &= static_cast<uint8_t>(~kWindowEventButtons);
+    SessionButtonChangeForget(session);
 }
 
 }  // namespace

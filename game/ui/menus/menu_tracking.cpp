@@ -85,8 +85,9 @@ bool MenuTracking::PointerTrack(int32_t x, int32_t y, bool leftHeld) {
         return true;
     }
     if (wasHeld) {
-        // The release, over the lists that were open while the button was held.
-        const bool over = EntrySelect(BoxesSelected(), x, y);
+        // The release, over the lists that were open while the button was held; on a separator
+        // it chooses nothing, though the entry the separator's list flies out of has a command.
+        const bool over = EntrySelect(BoxesSelected(), x, y) == MenuSpot::Entry;
         const uint32_t command = over ? ChainCommand(BoxesSelected()) : 0;
         Close();
         chosen_ = command;
@@ -96,17 +97,21 @@ bool MenuTracking::PointerTrack(int32_t x, int32_t y, bool leftHeld) {
     return true;
 }
 
-bool MenuTracking::EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y) {
+MenuSpot MenuTracking::EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y) {
     // The innermost list first: flyouts may lie over the lists they come from.
     for (size_t level = boxes.count; level-- > 0;) {
         const MenuBox& box = boxes.boxes[level];
         if (!box.Holds(x, y)) continue;
-        selected_[level] = static_cast<int16_t>((y - box.y) / kMenuEntryHeight);
+        const auto entry = static_cast<size_t>((y - box.y) / kMenuEntryHeight);
+        // A separator is never selected: it keeps its line, and its list keeps no selection.
+        const bool separator = entry < box.list->entries.size() &&
+                               MenuEntryText(box.list->entries[entry], texts_).empty();
+        selected_[level] = separator ? int16_t{-1} : static_cast<int16_t>(entry);
         for (size_t deeper = level + 1; deeper < selected_.size(); ++deeper)
             selected_[deeper] = -1;
-        return true;
+        return separator ? MenuSpot::Separator : MenuSpot::Entry;
     }
-    return false;
+    return MenuSpot::Outside;
 }
 
 MenuBoxes MenuTracking::Boxes() const {

@@ -8,10 +8,12 @@
 //   - the title under the pointer becomes the selected title; while the left button is held its
 //     pull-down is open, otherwise the title stays selected but closed;
 //   - the entry under the pointer becomes its list's selected entry; an entry with a list of its
-//     own opens that list to the right, its first entry level with the selected one;
+//     own opens that list to the right, its first entry level with the selected one. A separator
+//     (an entry without text) is never selected: under the pointer it leaves its list with no
+//     selected entry and keeps its line;
 //   - releasing the button over an entry of an open list chooses the command of the deepest
-//     selected entry (none for a group entry such as "Klondike"); releasing it anywhere else, or
-//     leaving the title bar with no list open, closes the menu with no command.
+//     selected entry (none for a group entry such as "Klondike"); releasing it on a separator or
+//     anywhere else, or leaving the title bar with no list open, closes the menu with no command.
 // The mark is never set while a button is held, so cards dragged into the title bar do not open
 // the menu and lose their release to it.
 //
@@ -65,6 +67,9 @@ MenuBox MenuPulldownPlace(const MenuTree& tree, size_t title, const MenuTextStat
 MenuBox MenuFlyoutPlace(const MenuBox& parent, size_t entry, const MenuList& list,
                         const MenuTextState& texts);
 
+// What lies under the pointer in the open lists.
+enum class MenuSpot : uint8_t { Outside, Separator, Entry };
+
 class MenuTracking : public PointerTracker {
   public:
     // `screen` tells whether the table is showing: only then does the title bar open the menu.
@@ -97,9 +102,9 @@ class MenuTracking : public PointerTracker {
     // The lists of the selected title and entries, whether or not the button holds them open.
     MenuBoxes BoxesSelected() const;
     uint32_t ChainCommand(const MenuBoxes& boxes) const;
-    // Selects the entry under the pointer in the innermost of `boxes` that holds it; false when
-    // none does.
-    bool EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y);
+    // Selects the entry under the pointer in the innermost of `boxes` that holds it (a separator
+    // there clears that list's selection instead); what was under the pointer.
+    MenuSpot EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y);
 
     const OpenScreen& screen_;
     bool marked_ = false;

@@ -1,7 +1,9 @@
 // The game's main routine as the program runs it, on the headless backend with the manual clock:
 // it ends with success after a game, with failure when there is no card set to play with, and the
 // automatic finish cannot be disturbed by the input that arrives while it runs. The message boxes
-// are opened from inside the running game as the menu commands and the rules open them.
+// are opened from inside the running game as the menu commands and the rules open them, with their
+// texts where their records put them; a frame limit ends the run in every screen that waits, and
+// every command number does what the command table says.
 //
 // Every game runs in a scratch folder that links to the staged card sets: a won game writes the
 // settings file where it runs.
@@ -10,21 +12,33 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/move_rules.h"
+#include "game/table_geometry.h"
+#include "game/table_text.h"
 #include "game/time_score.h"
+#include "game/ui/commands.h"
 #include "game/ui/dialogs/dialog.h"
+#include "game/ui/dialogs/dialog_picture.h"
+#include "game/ui/dialogs/dialog_text.h"
+#include "game/ui/dialogs/highscore_list.h"
 #include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
+#include "game/ui/texts/dialog_texts.h"
+#include "game/undo_redo.h"
 #include "gfx/draw_list.h"
+#include "gfx/draw_record.h"
 #include "gfx/graphics_start.h"
 #include "gfx/image.h"
 #include "platform/headless.h"
@@ -36,8 +50,9 @@ namespace dh {
 namespace {
 
 // Runs GameMain through the platform's start-up with the observer, from `folder`, and returns
-// the exit status.
-int GameRun(FrameObserver& observer, const char* folder) {
+// the exit status; `frameLimit` as "--frames N" gives it.
+int GameRun(FrameObserver& observer, const char* folder,
+            std::optional<uint32_t> frameLimit = std::nullopt) {
     char* previous = getcwd(nullptr, 0);
     EXPECT_EQ(chdir(folder), 0) << folder;
     PlatformOptions platform;
@@ -46,7 +61,7 @@ int GameRun(FrameObserver& observer, const char* folder) {
     const int status = PlatformRun(platform, GraphicsStartHooksMake(), [&] {
         // Over the table: the pointer in the title bar at (0, 0) would open the menu.
         HeadlessPointerSet(512, 384, 0);
-        return GameMain(GameMainOptions{.seed = 3, .frameLimit = {}}, &observer);
+        return GameMain(GameMainOptions{.seed = 3, .frameLimit = frameLimit}, &observer);
     });
     ::testing::internal::GetCapturedStdout();
     EXPECT_EQ(chdir(previous), 0);
@@ -471,6 +486,422 @@ TEST(GameMainTest, OtherKeysDoNotEndThePauseAndTheHourglassIsLoadedOnce) {
     ASSERT_EQ(watcher.hourglasses.size(), 2u);
     EXPECT_NE(watcher.hourglasses[0], nullptr);
     EXPECT_EQ(watcher.hourglasses[0], watcher.hourglasses[1]);
+}
+
+// A run limited to a number of frames ("--frames N") ends on time wherever it stands: in the logo,
+// in the first-start dialog, in a box, the pause or the menu that waits for an answer that never
+// comes. The watcher answers nothing there and lets no time pass, so the logo does not go by
+// itself either; it gives up after many frames, which a run that ends by its limit never reaches.
+class UnansweredScreen : public FrameObserver {
+  public:
+    explicit UnansweredScreen(std::function<void(GameSession&)> open) : open_(std::move(open)) {}
+
+    bool FrameShown(GameSession& session) override {
+        ++frames;
+        last = DescribedScreen(session);
+        if (frames >= kGiveUp) return false;
+        if (!open_ || session.openScreen.kind != OpenScreenKind::Table) {
+            // The logo before the table is answered when the screen to wait in comes after it.
+            if (open_ && DialogOpenNamed(session, "logo") && !logoAnswered_) {
+                HeadlessKeyTap(kScanEnter);
+                logoAnswered_ = true;
+            }
+            if (open_ && DialogOpenNamed(session, "logo")) TickManualAdvance(10);
+            return true;
+        }
+        if (!opened_) {
+            opened_ = true;
+            open_(session);
+        }
+        return !session.quit;
+    }
+    void TimePasses() override {}
+
+    static std::string DescribedScreen(const GameSession& session) {
+        switch (session.openScreen.kind) {
+            case OpenScreenKind::Table:
+                return "table";
+            case OpenScreenKind::Menu:
+                return "menu";
+            case OpenScreenKind::Pause:
+                return "pause";
+            case OpenScreenKind::Dialog:
+                return session.openScreen.dialog;
+        }
+        return "";
+    }
+
+    static constexpr int kGiveUp = 400;
+    int frames = 0;
+    std::string last;
+
+  private:
+    std::function<void(GameSession&)> open_;
+    bool opened_ = false;
+    bool logoAnswered_ = false;
+};
+
+TEST(GameMainTest, AFrameLimitEndsTheRunInEveryScreenThatWaits) {
+    struct Case {
+        const char* screen;
+        bool settings;  // without a settings file the first start waits
+        std::function<void(GameSession&)> open;
+    };
+    const std::vector<Case> cases = {
+        {"logo", true, nullptr},
+        {"first-start", false, nullptr},
+        {"about", true, [](GameSession& s) { AboutShow(s); }},
+        {"victory", true, [](GameSession& s) { s.presentation.VictoryShow(); }},
+        {"pause", true, [](GameSession&) { HeadlessKeyTap(kScanSpace); }},
+        {"menu", true, [](GameSession&) { HeadlessPointerSet(100, 10, 0); }},
+    };
+    constexpr uint32_t kLimit = 40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        UnansweredScreen watcher(c.open);
+        char pattern[] = "/tmp/deckhaven-frames-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        const std::filesystem::path folder(pattern);
+        const std::filesystem::path staged(DECKHAVEN_ASSET_OUT_DIR);
+        if (c.settings)
+            std::filesystem::copy_file(staged / "Duzodazev.CFG", folder / "Duzodazev.CFG");
+        std::filesystem::create_directory_symlink(staged / "CARDS", folder / "CARDS");
+        EXPECT_EQ(GameRun(watcher, folder.c_str(), kLimit), 0);
+        std::filesystem::remove_all(folder);
+        // The frame that reaches the limit ends the run before the observer hears of it.
+        EXPECT_EQ(watcher.frames, static_cast<int>(kLimit) - 1);
+        EXPECT_EQ(watcher.last, c.screen);
+    }
+}
+
+// The texts of every box stand where the box's records put them: the picture the game shows
+// equals the box's plain picture with the texts drawn by this table of records (text, x, y step):
+// about 100, help 40, the deal warning 100, victory 20 / 60, and the highscore list's title, its
+// places 0 below it, and the name and score columns 204 back up (twelve lines of 17), beside the
+// places. A step changed in the game, or a column no longer level with its places, differs here.
+class BoxTextWatcher : public FrameObserver {
+  public:
+    struct Box {
+        const char* name;
+        const char* picture;
+        std::function<void(GameSession&)> open;
+        std::function<std::vector<DialogTextRecord>(const GameSession&)> records;
+    };
+
+    explicit BoxTextWatcher(std::vector<Box> boxes) : boxes_(std::move(boxes)) {}
+
+    bool FrameShown(GameSession& session) override {
+        TickManualAdvance(10);
+        if (session.openScreen.kind == OpenScreenKind::Dialog) {
+            if (DialogOpenNamed(session, "logo")) {
+                if (!logoAnswered_) HeadlessKeyTap(kScanEnter);
+                logoAnswered_ = true;
+            } else if (!answered_) {
+                answered_ = true;
+                Look(session);
+                HeadlessKeyTap(kScanEnter);
+            }
+            return true;
+        }
+        for (current_ = 0; current_ < boxes_.size(); ++current_) {
+            answered_ = false;
+            boxes_[current_].open(session);
+        }
+        return false;
+    }
+    void TimePasses() override { TickManualAdvance(1); }
+
+    // Per box: its name as the game named it, and whether its picture was the expected one.
+    std::vector<std::pair<std::string, bool>> seen;
+
+  private:
+    void Look(GameSession& session) {
+        const Box& box = boxes_[current_];
+        // The box's picture: the last image record of the window's list.
+        const uint8_t* object = nullptr;
+        DrawRecordsWalk(session.window->drawList, [&](uint8_t* record, uint16_t code) {
+            if (code == kDrawImage) object = RecGetPtr<const uint8_t>(record, kRecHeaderSize);
+        });
+        Image expected = DialogPictureLoad(box.picture);
+        bool same = object != nullptr && expected;
+        if (same) {
+            const std::vector<DialogTextRecord> records = box.records(session);
+            DialogTextDraw(expected.View(), records, session.dialogs.fonts);
+            const ImageView shown(const_cast<uint8_t*>(object));
+            const std::span<const uint8_t> want = expected.Bytes();
+            same = shown.Width() == expected.Width() && shown.Height() == expected.Height() &&
+                   std::equal(want.begin() + expected.View().PixelOffset(), want.end(),
+                              shown.Pixels());
+        }
+        seen.emplace_back(session.openScreen.dialog, same);
+    }
+
+    std::vector<Box> boxes_;
+    size_t current_ = 0;
+    bool answered_ = false;
+    bool logoAnswered_ = false;
+};
+
+TEST(GameMainTest, BoxTextsStandWhereTheirRecordsPutThem) {
+    using Records = std::vector<DialogTextRecord>;
+    const auto one = [](DialogText text, int32_t x, int32_t yStep) {
+        return [=](const GameSession& s) {
+            return Records{{TextPick(text, s.settings.TextLanguage()), true, x, yStep}};
+        };
+    };
+    // The columns are made once per look and must outlive the records that point into them.
+    static HighscoreColumn names, scores;
+    const std::vector<BoxTextWatcher::Box> boxes = {
+        {"about", "Pergament.bmp", [](GameSession& s) { AboutShow(s); },
+         one(DialogText::About, 0, 100)},
+        {"help", "Pergament.bmp", [](GameSession& s) { HelpShow(s); },
+         one(DialogText::Help, 0, 40)},
+        {"deal-warning", "Pergament.bmp", [](GameSession& s) { DealWarningShow(s); },
+         one(DialogText::DealWarning, 0, 100)},
+        // A game won with no points: the congratulation without a name to enter.
+        {"victory", "Sieg.bmp", [](GameSession& s) { s.presentation.VictoryShow(); },
+         one(DialogText::VictoryNoEntry, 20, 60)},
+        {"highscores", "Sieg.bmp", [](GameSession& s) { HighscoresShow(s); },
+         [](const GameSession& s) {
+             const Language language = s.settings.TextLanguage();
+             names = HighscoreNamesColumn(s.settings, s.game.variation, language);
+             scores = HighscoreScoresColumn(s.settings, s.game.variation, language);
+             return Records{
+                 {TextPick(DialogText::HighscoreTitle, language), true, 20, 60},
+                 {TextPick(DialogText::HighscorePlaces, language), true, -80, 0},
+                 {std::span(names.bytes).first(names.length), true, 20, -204},
+                 {std::span(scores.bytes).first(scores.length), true, 140, -204},
+             };
+         }},
+    };
+    BoxTextWatcher watcher(boxes);
+    const PlayFolder folder;
+    EXPECT_EQ(GameRun(watcher, folder.Path().c_str()), 0);
+    ASSERT_EQ(watcher.seen.size(), boxes.size());
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_EQ(watcher.seen[i].first, boxes[i].name);
+        EXPECT_TRUE(watcher.seen[i].second) << boxes[i].name << ": the texts stand elsewhere";
+    }
+}
+
+// The piles and the layout as the table text gives them, without the generator's state.
+std::string PilesText(const Game& game) {
+    std::istringstream lines(TableText(game));
+    std::string out;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("seed:", 0) != 0) out += line + "\n";
+    }
+    return out;
+}
+
+// Every command number through CommandRun, each with the one effect that is its own: two entries
+// of the command table swapped cannot pass. The commands run from the running game, the boxes they
+// open are answered with a key, and each case starts from the state its `prepare` leaves.
+class CommandRunner : public FrameObserver {
+  public:
+    struct Before {
+        int32_t cardSet = 0;
+        SettingsBlock settings;
+        Variation variation = Variation::Klondike;
+        uint32_t undo = 0, redo = 0, seed = 0;
+        std::string table;
+    };
+    struct Case {
+        uint32_t number;
+        std::function<void(GameSession&)> prepare;
+        // The command's effect, given the state before it and the boxes it opened.
+        std::function<bool(const GameSession&, const Before&, const std::vector<std::string>&)>
+            done;
+    };
+
+    explicit CommandRunner(std::vector<Case> cases) : cases_(std::move(cases)) {}
+
+    bool FrameShown(GameSession& session) override {
+        TickManualAdvance(10);
+        if (session.openScreen.kind == OpenScreenKind::Dialog) {
+            // The logo before the game, and the boxes the commands open: each answered once.
+            if (DialogOpenNamed(session, "logo")) {
+                if (!logoAnswered_) HeadlessKeyTap(kScanEnter);
+                logoAnswered_ = true;
+            } else if (boxes_.empty()) {
+                boxes_.emplace_back(session.openScreen.dialog);
+                HeadlessKeyTap(kScanEnter);
+            }
+            return true;
+        }
+        if (ran_) return false;
+        ran_ = true;
+        for (const Case& c : cases_) {
+            if (c.prepare) c.prepare(session);
+            const Before before = Snapshot(session);
+            boxes_.clear();
+            CommandRun(session, c.number);
+            outcomes.emplace_back(c.number, c.done(session, before, boxes_));
+            if (session.quit) break;
+        }
+        return false;
+    }
+    void TimePasses() override { TickManualAdvance(1); }
+
+    static Before Snapshot(const GameSession& session) {
+        const Game& game = session.game;
+        return Before{session.cardSets.number,
+                      session.settings,
+                      game.variation,
+                      static_cast<uint32_t>(game.undoHistory.Count()),
+                      static_cast<uint32_t>(game.redoHistory.Count()),
+                      game.seed,
+                      PilesText(game)};
+    }
+
+    std::vector<std::pair<uint32_t, bool>> outcomes;
+
+  private:
+    std::vector<Case> cases_;
+    std::vector<std::string> boxes_;
+    bool ran_ = false;
+    bool logoAnswered_ = false;
+};
+
+TEST(GameMainTest, EveryCommandNumberDoesItsOwnThing) {
+    using Before = CommandRunner::Before;
+    using Boxes = std::vector<std::string>;
+    // A move on the table: a card turned from the stock onto the open pile.
+    const auto move = [](GameSession& s) {
+        PressOnTable(s.game, StockLeft(s.game) + 10, kTopRowY + 10, 1);
+        PressOnTable(s.game, StockLeft(s.game) + 10, kTopRowY + 10, 0);
+    };
+    // Nothing but what the case looks at may have changed.
+    const auto still = [](const GameSession& s, const Before& b) {
+        return s.game.variation == b.variation && PilesText(s.game) == b.table && !s.quit;
+    };
+    const auto box = [still](const char* name) {
+        return [still, name](const GameSession& s, const Before& b, const Boxes& boxes) {
+            return boxes == Boxes{name} && still(s, b) && s.settings == b.settings;
+        };
+    };
+    const auto sets = [](const GameSession& s) {
+        return static_cast<int32_t>(CardSetsTotal(s.cardSets));
+    };
+    // Options 0 zooming, 1 automatic turn, 2 rounded borders: `which` flipped, the others not.
+    const auto option = [still](size_t which) {
+        return [still, which](const GameSession& s, const Before& b, const Boxes& boxes) {
+            const auto flags = [](const SettingsBlock& o) {
+                return std::array<bool, 3>{o.Zoom(), o.AutoTurn(), o.RoundedBorders()};
+            };
+            const std::array<bool, 3> now = flags(s.settings), was = flags(b.settings);
+            for (size_t i = 0; i < now.size(); ++i) {
+                if ((now[i] != was[i]) != (i == which)) return false;
+            }
+            return boxes.empty() && still(s, b);
+        };
+    };
+    const auto language = [](Language from, Language to) {
+        return std::make_pair([from](GameSession& s) { s.settings.TextLanguageSet(from); },
+                              [to](const GameSession& s, const Before&, const Boxes& boxes) {
+                                  return s.settings.TextLanguage() == to && boxes.empty();
+                              });
+    };
+    const auto variation = [](Variation v) {
+        return [v](const GameSession& s, const Before&, const Boxes& boxes) {
+            return s.game.variation == v && boxes.empty() && !s.quit;
+        };
+    };
+    std::vector<CommandRunner::Case> cases = {
+        {kCommandCardSetNext, nullptr,
+         [still, sets](const GameSession& s, const Before& b, const Boxes& boxes) {
+             return s.cardSets.number == (b.cardSet + 1) % sets(s) && boxes.empty() && still(s, b);
+         }},
+        {kCommandCardSetPrevious, nullptr,
+         [still, sets](const GameSession& s, const Before& b, const Boxes& boxes) {
+             return s.cardSets.number == (b.cardSet + sets(s) - 1) % sets(s) && boxes.empty() &&
+                    still(s, b);
+         }},
+        {kCommandReserved, move,
+         [still](const GameSession& s, const Before& b, const Boxes& boxes) {
+             return boxes.empty() && still(s, b) && s.settings == b.settings &&
+                    s.cardSets.number == b.cardSet && s.game.undoHistory.Count() == b.undo &&
+                    s.game.seed == b.seed;
+         }},
+        {kCommandNewGame, move,
+         [](const GameSession& s, const Before& b, const Boxes& boxes) {
+             return b.undo > 0 && s.game.undoHistory.Count() == 0 && PilesText(s.game) != b.table &&
+                    s.game.variation == b.variation && boxes.empty();
+         }},
+        {kCommandUndo, move,
+         [](const GameSession& s, const Before& b, const Boxes& boxes) {
+             return s.game.undoHistory.Count() + 1 == b.undo && s.game.redoHistory.Count() == 1 &&
+                    boxes.empty();
+         }},
+        {kCommandRedo,
+         [move](GameSession& s) {
+             move(s);
+             Undo(s.game);
+         },
+         [](const GameSession& s, const Before& b, const Boxes& boxes) {
+             return b.redo == 1 && s.game.redoHistory.Count() == 0 &&
+                    s.game.undoHistory.Count() == b.undo + 1 && boxes.empty();
+         }},
+        {kCommandZoomToggle, nullptr, option(0)},
+        {kCommandAbout, nullptr, box("about")},
+        {kCommandCardSetRandom, nullptr,
+         [still](const GameSession& s, const Before& b, const Boxes& boxes) {
+             // The draw takes a number from the game's generator; the table stays as it is.
+             return s.game.seed != b.seed && boxes.empty() && still(s, b) &&
+                    s.game.undoHistory.Count() == b.undo;
+         }},
+        {kCommandHighscores, nullptr, box("highscores")},
+        {kCommandAutoTurnToggle, nullptr, option(1)},
+        {kCommandRoundedBordersToggle, nullptr, option(2)},
+        {kCommandHelp, nullptr, box("help")},
+        {kCommandGerman, language(Language::English, Language::German).first,
+         language(Language::English, Language::German).second},
+        {kCommandEnglish, language(Language::German, Language::English).first,
+         language(Language::German, Language::English).second},
+    };
+    // 18 to 26: the variations in the order of the command table, each chosen from another one (a
+    // variation chosen while it is played changes nothing).
+    const std::array<Variation, 9> variations = {
+        Variation::Klondike,       Variation::Spider4,        Variation::Spider2,
+        Variation::Spider1,        Variation::BlackWidow,     Variation::Spiderette,
+        Variation::BabySpiderette, Variation::DoubleKlondike, Variation::WillOTheWisp};
+    for (size_t i = 0; i < variations.size(); ++i) {
+        const Variation from =
+            variations[i] == Variation::Klondike ? Variation::Spider4 : Variation::Klondike;
+        cases.push_back({kCommandVariationFirst + static_cast<uint32_t>(i),
+                         [from](GameSession& s) { ChooseVariation(s.game, from); },
+                         variation(variations[i])});
+    }
+    // The automatic end on a Klondike table with one card left to place wins the game (the victory
+    // box opens); then the quit command, last.
+    cases.push_back(
+        {kCommandAutomaticEnd,
+         [](GameSession& s) {
+             Game& game = s.game;
+             ChooseVariation(game, Variation::Klondike);
+             game.table.Clear();
+             for (uint32_t suit = 0; suit < 4; ++suit) {
+                 const auto kind = static_cast<Suit>(suit);
+                 const uint8_t top = kind == Suit::Hearts ? 12 : 13;
+                 for (uint8_t rank = 1; rank <= top; ++rank)
+                     game.table.Target(suit).Append(CardCode::FromRankSuit(rank, kind, true));
+             }
+             game.table.Work(3).Append(CardCode::FromRankSuit(kRankKing, Suit::Hearts, true));
+         },
+         [](const GameSession&, const Before&, const Boxes& boxes) {
+             return boxes == Boxes{"victory"};
+         }});
+    cases.push_back(
+        {kCommandQuit, nullptr, [](const GameSession& s, const Before&, const Boxes& boxes) {
+             return s.quit && boxes.empty();
+         }});
+    ASSERT_EQ(cases.size(), kCommandCount);
+    CommandRunner runner(cases);
+    const PlayFolder folder;
+    EXPECT_EQ(GameRun(runner, folder.Path().c_str()), 0);
+    ASSERT_EQ(runner.outcomes.size(), cases.size());
+    for (const auto& [number, passed] : runner.outcomes)
+        EXPECT_TRUE(passed) << "command " << number;
 }
 
 }  // namespace

@@ -525,6 +525,20 @@ TEST_F(Look, SeparatorAndRaisedTitle) {
     EXPECT_EQ(At(shown, rules.x + 40, top + 8), colour_[8]);
     EXPECT_EQ(At(shown, rules.x + 40, top + 7), colour_[7]);
     EXPECT_EQ(At(shown, rules.x + 40, top + 9), colour_[7]);
+
+    // Under the pointer the separator is not selected: it keeps its line, no band is drawn, and
+    // letting go there chooses nothing, though the variation's entry carries a command.
+    menu.PointerTrack(rules.x + 40, static_cast<int32_t>(top) + 4, true);
+    EXPECT_EQ(menu.SelectedEntry(2), -1);
+    EXPECT_EQ(menu.Boxes().count, 3u);
+    ASSERT_TRUE(drawing->Build(menu));
+    Image hovered = Under();
+    DrawList(drawing->List(), hovered.View());
+    EXPECT_EQ(At(hovered, rules.x + 40, top + 8), colour_[8]);
+    EXPECT_EQ(At(hovered, rules.x + 40, top + 4), colour_[7]);
+    menu.PointerTrack(rules.x + 40, static_cast<int32_t>(top) + 4, false);
+    EXPECT_FALSE(menu.Marked());
+    EXPECT_EQ(menu.ChosenTake(), 0u);
 }
 
 // The theme's picture is tiled over the lists; one so small that its tiles would crowd out the

@@ -16,65 +16,24 @@
 #include <vector>
 
 #include "game/ui/settings/settings.h"
+#include "tests/game/ui/driver_folder.h"
 
 namespace dh {
 namespace {
 
 constexpr uint32_t kWinScore = 393;
 
-class VictoryTest : public ::testing::Test {
+class VictoryTest : public test::DriverFolder {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/deckhaven-victory-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        folder_ = pattern;
-        // An installed copy: its short settings file (the program would install itself without
-        // one) and the card sets.
-        const std::filesystem::path staged(DECKHAVEN_ASSET_OUT_DIR);
-        std::filesystem::copy_file(staged / "Duzodazev.CFG", folder_ / "Duzodazev.CFG");
-        std::filesystem::create_directory_symlink(staged / "CARDS", folder_ / "CARDS");
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
-    static std::string ScriptRead(const char* name) {
-        std::ifstream in(std::filesystem::path(DECKHAVEN_SCRIPTS_DIR) / name, std::ios::binary);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
     // seed 2 and the moves that win it, up to the victory box (the script's own answer to the box
     // is left out).
-    static std::string WinScript() {
-        const std::string whole = ScriptRead("klondike_win.txt");
-        const size_t answer = whole.find("# the victory box");
-        EXPECT_NE(answer, std::string::npos);
-        return whole.substr(0, answer);
-    }
+    static std::string WinScript() { return ScriptBefore("klondike_win.txt", "# the victory box"); }
 
     static std::string Typed(const std::string& letters) {
         std::string keys;
         for (const char c : letters)
             keys += std::string("key ") + c + "\n";
         return keys;
-    }
-
-    // Runs the driver on `script` in the folder; its standard output.
-    std::string DriverRun(const std::string& script) {
-        const std::filesystem::path file = folder_ / "script.txt";
-        std::ofstream(file, std::ios::binary) << script;
-        const std::string command =
-            "cd '" + folder_.string() + "' && '" DECKHAVEN_HEADLESS "' script.txt 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        EXPECT_NE(pipe, nullptr);
-        if (pipe == nullptr) return {};
-        std::string out;
-        std::array<char, 4096> buffer{};
-        size_t got = 0;
-        while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-            out.append(buffer.data(), got);
-        EXPECT_EQ(pclose(pipe), 0) << out;
-        return out;
     }
 
     // The lines of the last `highscores` command: "place name score", best first.
@@ -112,19 +71,10 @@ class VictoryTest : public ::testing::Test {
         ASSERT_TRUE(SettingsSave(block, 12345, SettingsPath().c_str()));
     }
 
-    std::string SettingsPath() const { return (folder_ / kSettingsFileName).string(); }
-
-    std::vector<uint8_t> SettingsBytes() const {
-        std::ifstream in(SettingsPath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
-
     static std::string NameOf(const SettingsBlock& block, uint32_t place) {
         const std::span<const uint8_t> name = block.HighscoreName(Variation::Klondike, place);
         return {name.begin(), name.end()};
     }
-
-    std::filesystem::path folder_;
 };
 
 // 393 ties place 3 of the prepared list: the new entry goes below it, to place 4; places 4 to 9
