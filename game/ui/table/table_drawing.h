@@ -4,9 +4,10 @@
 // records, bottom to top: the background, the stock, the open pile, the target piles, the work
 // piles, the frame around the pile the lifted cards would be dropped on, the eight buttons with the
 // hovered one bobbing and glowing and its hint box, the lifted cards with their shadow (zooming
-// if the option is on), the pointer, and the end mark. The screen update compares that list with
-// the previous frame's and redraws only what differs, so rebuilding everything costs little and
-// no part of the table can go stale.
+// if the option is on), the pointer, and the end mark; Build writes each of these layers with a
+// function of its own, in that order, over one context of the frame's inputs. The screen update
+// compares that list with the previous frame's and redraws only what differs, so rebuilding
+// everything costs little and no part of the table can go stale.
 //
 // TableDrawing owns the list's buffer, sized once for the largest frame there can be (every card
 // of two decks on the work piles, every lifted card zoomed, all the fixed records), and what must
