@@ -39,7 +39,6 @@ class HintBox {
     bool Show(std::span<const uint8_t> text, const Font* font);
 
     ImageView Picture() const { return picture_.View(); }
-    uint32_t Width() const { return picture_ ? picture_.Width() : 0; }
 
   private:
     std::array<uint8_t, kHintTextCapacity + 1> text_{};

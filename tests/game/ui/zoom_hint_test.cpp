@@ -157,7 +157,7 @@ TEST_F(HintFont, BoxIsABevelledFrameAtHalfStrengthWithTheTextCentred) {
     EXPECT_EQ(box.Picture().Object(), p.Object());
     const std::array<uint8_t, 2> other = {'A', 'B'};
     EXPECT_TRUE(box.Show(other, font_.get()));
-    EXPECT_EQ(box.Width(), 2u * 8 + 16);
+    EXPECT_EQ(box.Picture().Width(), 2u * 8 + 16);
 }
 
 }  // namespace
