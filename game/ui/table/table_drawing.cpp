@@ -103,7 +103,7 @@ ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top
 // Where the next card certainly hides the rest of a card (drawn opaque, no narrower, reaching no
 // less far down) only the strip that stays visible is listed: the screen update then has fewer
 // pieces to cut and compare; the pixels are the same.
-// Once fully grown, the cards come from `cache` (when it can keep them) as plain image copies.
+// Once fully grown, the cards come from `cache` (when it can hold them) as plain image copies.
 void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags,
                   ZoomCache* cache) {
     for (size_t i = 0; i < run.count; ++i) {
@@ -117,8 +117,9 @@ void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint1
             }
         }
         const Image& source = *z.source;
-        if (const Image* kept = cache != nullptr ? cache->Picture(source, z.w, z.h) : nullptr) {
-            out.Image(RecClampS16(left), RecClampS16(z.y), z.w, drawnHeight, kept->Object(), flags);
+        if (const Image* cached = cache != nullptr ? cache->Picture(source, z.w, z.h) : nullptr) {
+            out.Image(RecClampS16(left), RecClampS16(z.y), z.w, drawnHeight, cached->Object(),
+                      flags);
             continue;
         }
         out.Scaled(RecClampS16(left), RecClampS16(z.y), z.w, drawnHeight, source.Pixels(),
@@ -275,7 +276,7 @@ void HintAdd(DrawListWriter& out, const TableFrame& frame, HintBox& hint) {
     const TableFrameInput& input = frame.input;
     if (input.hoveredButton < 1 || input.hoveredButton > kButtonCount) return;
     const bool made =
-        hint.Show(ButtonHintText(input.hoveredButton, input.language), frame.scene.hintFont);
+        hint.Render(ButtonHintText(input.hoveredButton, input.language), frame.scene.hintFont);
     const ImageView box = hint.Picture();
     if (!box) return;
     // A new picture may have been given the old one's address: its record must not look
