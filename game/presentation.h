@@ -44,8 +44,8 @@ class Presentation {
     // The game is won: the victory screen, with the highscore entry if the score qualifies. The
     // clock is held while it runs; a new game is dealt afterwards.
     virtual void VictoryShow() = 0;
-    // The automatic turn option was switched: save the settings and set the menu entry's text
-    // (AutoTurnMenuText in game/rules_texts.h).
+    // The automatic turn option was switched: store the new value with the settings and save them.
+    // The option's menu text is not this call's: it is made from the settings.
     virtual void AutoTurnChanged(bool on) = 0;
     // The automatic finish runs: call FinishTick every 34 ms from FinishTickStart to
     // FinishTickStop.
