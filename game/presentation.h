@@ -18,6 +18,8 @@
 #include <span>
 #include <thread>
 
+#include "game/screen_size.h"
+
 namespace dh {
 
 class Presentation {
@@ -58,14 +60,14 @@ class Presentation {
     virtual void FrameShow() = 0;
 };
 
-// Shows nothing; buttons have the size of the built-in button pictures. It drives no clock: a
-// program that runs the automatic finish with it must call FinishTick from a tick source of its
-// own.
+// Shows nothing; buttons have the size of the built-in button pictures (game/screen_size.h). It
+// drives no clock: a program that runs the automatic finish with it must call FinishTick from a
+// tick source of its own.
 class NullPresentation : public Presentation {
   public:
     void BackgroundLoad(const char*) override {}
-    uint32_t ButtonWidth() const override { return 69; }
-    uint32_t ButtonHeight() const override { return 63; }
+    uint32_t ButtonWidth() const override { return kButtonPictureWidth; }
+    uint32_t ButtonHeight() const override { return kButtonPictureHeight; }
     void UndoCountChanged(std::span<const uint8_t>) override {}
     void RedoCountChanged(std::span<const uint8_t>) override {}
     void RedrawRequest() override {}

@@ -24,6 +24,7 @@
 
 #include "game/game.h"
 #include "game/language.h"
+#include "game/screen_size.h"
 #include "game/ui/buttons/button_bar.h"
 #include "game/ui/card_images.h"
 #include "game/ui/table/hint.h"
@@ -31,12 +32,14 @@
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
+#include "gfx/window_object.h"
 #include "platform/memory.h"
 
 namespace dh {
 
-inline constexpr uint32_t kTableWidth = 1024;
-inline constexpr uint32_t kTableHeight = 748;
+// The table window: the screen below the title bar.
+inline constexpr uint32_t kTableWidth = kScreenWidth;
+inline constexpr uint32_t kTableHeight = kScreenHeight - kWindowTitleHeight;
 
 // Record lengths of the codes the table uses (a test holds them to the draw-record table).
 inline constexpr uint32_t kTableImageRecord = 25;   // image copy
@@ -58,7 +61,7 @@ inline constexpr uint32_t kTableListCapacity = kTableImageRecordsMost * kTableIm
 struct TableScene {
     const CardImageTable* cards = nullptr;
     const ButtonBar* buttons = nullptr;
-    ImageView background;  // the variation's picture, 1024 x 748
+    ImageView background;  // the variation's picture, kTableWidth x kTableHeight
     ImageView pointer;     // "System\Mouse.TGA"
     const Font* hintFont = nullptr;
 };
