@@ -18,6 +18,8 @@
 #include <span>
 #include <thread>
 
+#include "game/screen_size.h"
+
 namespace dh {
 
 class Presentation {
@@ -44,8 +46,8 @@ class Presentation {
     // The game is won: the victory screen, with the highscore entry if the score qualifies. The
     // clock is held while it runs; a new game is dealt afterwards.
     virtual void VictoryShow() = 0;
-    // The automatic turn option was switched: save the settings and set the menu entry's text
-    // (AutoTurnMenuText in game/rules_texts.h).
+    // The automatic turn option was switched: store the new value with the settings and save them.
+    // The option's menu text is not this call's: it is made from the settings.
     virtual void AutoTurnChanged(bool on) = 0;
     // The automatic finish runs: call FinishTick every 34 ms from FinishTickStart to
     // FinishTickStop.
@@ -58,14 +60,14 @@ class Presentation {
     virtual void FrameShow() = 0;
 };
 
-// Shows nothing; buttons have the size of the built-in button pictures. It drives no clock: a
-// program that runs the automatic finish with it must call FinishTick from a tick source of its
-// own.
+// Shows nothing; buttons have the size of the built-in button pictures (game/screen_size.h). It
+// drives no clock: a program that runs the automatic finish with it must call FinishTick from a
+// tick source of its own.
 class NullPresentation : public Presentation {
   public:
     void BackgroundLoad(const char*) override {}
-    uint32_t ButtonWidth() const override { return 69; }
-    uint32_t ButtonHeight() const override { return 63; }
+    uint32_t ButtonWidth() const override { return kButtonPictureWidth; }
+    uint32_t ButtonHeight() const override { return kButtonPictureHeight; }
     void UndoCountChanged(std::span<const uint8_t>) override {}
     void RedoCountChanged(std::span<const uint8_t>) override {}
     void RedrawRequest() override {}

@@ -56,6 +56,7 @@
 // minus 1 in the low six bits (0..7 palette indices, 14, 15, 23, 31, 47), bit 6 with 31 = alpha.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -143,6 +144,16 @@ inline void RecSet64(uint8_t* r, uint32_t at, uint64_t v) {
 }
 inline void RecSetPtr(uint8_t* r, uint32_t at, const void* p) {
     RecSet64(r, at, reinterpret_cast<uintptr_t>(p));
+}
+
+// A position or size worked out in wider arithmetic, made to fit a 16-bit field by clamping: a
+// record far off the picture stays off it instead of wrapping round onto it, and a negative size
+// becomes 0, which draws nothing.
+constexpr int16_t RecClampS16(int64_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+constexpr uint16_t RecClampU16(int64_t v) {
+    return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, UINT16_MAX));
 }
 
 // The walk over a list of records, the one every reader of lists uses. Records lie end to end;

@@ -33,6 +33,15 @@ constexpr void WriteU32Le(std::span<uint8_t> bytes, size_t at, uint32_t value) {
     bytes[at + 3] = static_cast<uint8_t>(value >> 24);
 }
 
+// A zero-padded field's text (a name in a fixed-size slot): its bytes up to the first zero, or
+// all of them when the field is full.
+constexpr std::span<const uint8_t> BytesBeforeZero(std::span<const uint8_t> field) {
+    size_t length = 0;
+    while (length < field.size() && field[length] != 0)
+        ++length;
+    return field.first(length);
+}
+
 // Appending forms, for writers that build a whole file in a growing buffer.
 inline void AppendU16Le(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value));

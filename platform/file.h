@@ -37,6 +37,13 @@ void FileClose(FileHandle handle);
 // Bytes transferred; 0 at the end of the file or on any error.
 uint32_t FileRead(FileHandle handle, std::span<uint8_t> destination);
 uint32_t FileReadAt(FileHandle handle, uint32_t position, std::span<uint8_t> destination);
+// All of `destination` from `position`, or false: a read the file's end cuts short fails, and so
+// does a position beyond the 32 bits the file layer reaches (a size worked out from a damaged
+// header may point there).
+inline bool FileReadExactly(FileHandle handle, uint64_t position, std::span<uint8_t> destination) {
+    if (position > UINT32_MAX) return false;
+    return FileReadAt(handle, static_cast<uint32_t>(position), destination) == destination.size();
+}
 uint32_t FileWrite(FileHandle handle, std::span<const uint8_t> source);
 // position -1 writes at the current position.
 uint32_t FileWriteAt(FileHandle handle, int64_t position, std::span<const uint8_t> source);

@@ -20,7 +20,7 @@ inline constexpr size_t kCardSlotPlaceholder = 53;
 struct CardImageTable {
     // The pictures as drawn (90 x 132 for the built-in set).
     std::array<Image, kCardSlots> slots;
-    // The pictures as loaded, kept for zooming lifted cards; only the built-in set has them.
+    // The pictures as loaded, which lifted cards are zoomed from; only the built-in set has them.
     std::array<Image, kCardSlots> fullSize;
     bool fullSizeUsed = false;
     // The pictures have a black surround outside their rounded outline, so that drawing them with

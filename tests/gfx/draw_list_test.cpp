@@ -407,5 +407,31 @@ TEST(DrawList, WriterStopsWhenFull) {
     EXPECT_EQ(list[21 + 4], 0);  // the end mark is still in place
 }
 
+// Positions and sizes come from wider arithmetic (a pointer far off the table, a grown card);
+// cast straight to 16 bits they would wrap round onto the picture.
+TEST(DrawList, WideNumbersClampIntoTheirFields) {
+    struct Case {
+        int64_t value;
+        int16_t position;
+        uint16_t size;
+    };
+    for (const Case c : {Case{100, 100, 100}, Case{-1, -1, 0}, Case{65537, 32767, 65535},
+                         Case{-65535, -32768, 0}, Case{int64_t{1} << 40, 32767, 65535}}) {
+        EXPECT_EQ(RecClampS16(c.value), c.position) << c.value;
+        EXPECT_EQ(RecClampU16(c.value), c.size) << c.value;
+    }
+    Image d = ImageCreate(4, 4, 24, 0);
+    ASSERT_TRUE(d);
+    std::array<uint8_t, 64> list{};
+    DrawListWriter writer(list);
+    writer.Fill(RecClampS16(65537), 0, RecClampU16(2), RecClampU16(2), 0xFFFFFF);
+    writer.Fill(0, 0, RecClampU16(-65535), RecClampU16(2), 0xFFFFFF);
+    ASSERT_TRUE(DrawList(list, d.View()));
+    for (uint32_t y = 0; y < 4; ++y) {
+        for (uint32_t x = 0; x < 4; ++x)
+            EXPECT_EQ(PixelAt(d.View(), x, y), 0u) << x << "," << y;
+    }
+}
+
 }  // namespace
 }  // namespace dh

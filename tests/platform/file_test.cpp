@@ -174,6 +174,20 @@ TEST_F(FileTest, PositionsSizesAndReadsAt) {
     EXPECT_EQ(FileWrite(file.Handle(), buffer), 0u);
 }
 
+TEST_F(FileTest, ReadExactlyFailsShortAndBeyondThirtyTwoBits) {
+    WriteText("data.bin", "abcdefghij");
+    OpenFile file(FileOpenRead("data.bin"));
+    ASSERT_TRUE(file);
+    uint8_t two[2] = {};
+    EXPECT_TRUE(FileReadExactly(file.Handle(), 8, two));
+    EXPECT_EQ(two[0], 'i');
+    EXPECT_EQ(two[1], 'j');
+    uint8_t four[4] = {};
+    EXPECT_FALSE(FileReadExactly(file.Handle(), 8, four));  // two bytes are left
+    // Cut to 32 bits this position would read at 2.
+    EXPECT_FALSE(FileReadExactly(file.Handle(), (uint64_t{1} << 32) + 2, two));
+}
+
 TEST_F(FileTest, UnknownHandlesTransferNothing) {
     uint8_t buffer[4];
     for (FileHandle handle :

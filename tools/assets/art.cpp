@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 
+#include "game/screen_size.h"
+
 namespace dh::assets {
 namespace {
 
@@ -19,7 +21,9 @@ Rgba Mix(Rgba a, Rgba b, int t, int of) {
 }  // namespace
 
 Image ButtonMake(const Image& icon, bool highlighted) {
-    constexpr int kW = 69, kH = 63, kBody = 45;
+    constexpr int kW = static_cast<int>(kButtonPictureWidth);
+    constexpr int kH = static_cast<int>(kButtonPictureHeight);
+    constexpr int kBody = 45;
     Image out(kW, kH);
     const Rgba top = highlighted ? Rgba{92, 156, 166, 255} : Rgba{44, 86, 100, 255};
     const Rgba bottom = highlighted ? Rgba{44, 100, 114, 255} : Rgba{18, 44, 56, 255};

@@ -11,8 +11,8 @@
 
 namespace dh::assets {
 
-// A 69 x 63 button: bevelled plate, icon in the upper 45 rows, a light caption strip in the
-// lower 18 rows for the black label the game draws there.
+// A button of the built-in size (game/screen_size.h): bevelled plate, icon in the upper 45 rows,
+// a light caption strip in the lower 18 rows for the black label the game draws there.
 Image ButtonMake(const Image& icon, bool highlighted);
 // The "Over" form of a flag: brighter, with a gold rim.
 Image FlagHighlight(const Image& flag);

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "game/screen_size.h"
 #include "tools/assets/catalog.h"
 #include "tools/assets/image.h"
 #include "tools/assets/readers.h"
@@ -193,11 +194,14 @@ bool ContactSheetWrite(const std::string& outDir, const std::string& pngPath) {
          label);
     y += 22;
     Draw(sheet, ScaleNearest(calm, kW - 20, 2 * 136 + 10), 10, y, Mode::Plain);
+    // The sample captions where the game puts them: centred, 18 pixels above the bottom edge.
+    constexpr int kButtonW = static_cast<int>(kButtonPictureWidth);
+    constexpr int kCaptionY = static_cast<int>(kButtonPictureHeight) - 18 + 1;
     for (int row = 0; row < 2; ++row) {
         for (std::size_t i = 0; i < kButtons.size(); ++i) {
             Image b = s.Picture(std::string(kButtons[i].stem) + (row == 0 ? ".bmp" : "_2.bmp"));
-            if (i >= 6) Text(b, system, "(1-2)", (69 - 40) / 2, 63 - 18 + 1, {0, 0, 0, 255});
-            if (i == 0) Text(b, system, "12", (69 - 16) / 2, 63 - 18 + 1, {0, 0, 0, 255});
+            if (i >= 6) Text(b, system, "(1-2)", (kButtonW - 40) / 2, kCaptionY, {0, 0, 0, 255});
+            if (i == 0) Text(b, system, "12", (kButtonW - 16) / 2, kCaptionY, {0, 0, 0, 255});
             Draw(sheet, Scale(b, 2), 20 + static_cast<int>(i) * 150, y + 6 + row * 136,
                  Mode::Plain);
         }

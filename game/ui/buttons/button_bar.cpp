@@ -51,11 +51,6 @@ void CaptionDraw(Image& picture, std::span<const uint8_t> caption) {
 
 }  // namespace
 
-const char* ButtonPictureName(uint32_t index, uint32_t kind) {
-    if (index >= kButtonCount || kind > kButtonHighlight) return nullptr;
-    return kPictureNames[index][kind];
-}
-
 ButtonBar ButtonBarMake(ButtonPictures pictures) {
     ButtonBar bar;
     bar.pictures = std::move(pictures);

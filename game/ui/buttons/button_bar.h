@@ -39,9 +39,6 @@ struct ButtonBar {
     uint32_t Height() const { return pictures[0][kButtonNormal].Height(); }
 };
 
-// The file names of button `index` (0..7) and picture kind: "UndoButton.bmp", "UndoButton_2.bmp"...
-const char* ButtonPictureName(uint32_t index, uint32_t kind);
-
 // Takes the pictures as given and makes their clean copies. A picture whose copy cannot be made
 // keeps no clean copy and so never gets a caption.
 ButtonBar ButtonBarMake(ButtonPictures pictures);

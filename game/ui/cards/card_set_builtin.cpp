@@ -1,5 +1,5 @@
 // The built-in set: 57 pictures by name, each shrunk once to the table's card size with the
-// scaled-copy draw record, the full-size pictures kept for zooming lifted cards.
+// scaled-copy draw record, the full-size pictures held beside them for zooming lifted cards.
 #include <array>
 #include <string_view>
 #include <utility>

@@ -46,11 +46,6 @@ bool TagIs(std::span<const uint8_t> bytes, const char (&tag)[5]) {
     return true;
 }
 
-bool ReadExactly(FileHandle file, uint64_t position, std::span<uint8_t> into) {
-    if (position > UINT32_MAX) return false;
-    return FileReadAt(file, static_cast<uint32_t>(position), into) == into.size();
-}
-
 uint32_t SheetPosition(size_t slot) {
     if (slot == kCardSlotBack) return kPositionBack;
     if (slot >= kCardSlotPlaceholder) return kPositionEmpty;
@@ -71,13 +66,13 @@ std::optional<CardChunk> CardChunkFind(FileHandle file, uint64_t fileSize) {
     uint64_t at = 8;
     while (at < fileSize) {
         std::array<uint8_t, 8> head{};
-        if (!ReadExactly(file, at, head)) return std::nullopt;
+        if (!FileReadExactly(file, at, head)) return std::nullopt;
         const uint64_t length = ReadU32Le(head, 4);
         const uint64_t end = at + 8 + length;
         if (end > fileSize) return std::nullopt;
         if (TagIs(head, "DRAC") && length >= 12) {
             std::array<uint8_t, 12> sizes{};
-            if (!ReadExactly(file, at + 8, sizes)) return std::nullopt;
+            if (!FileReadExactly(file, at + 8, sizes)) return std::nullopt;
             const uint32_t count = ReadU32Le(sizes, 0);
             if (ReadU32Le(sizes, 4) == kCardWidth && ReadU32Le(sizes, 8) == kCardHeight) {
                 const uint64_t table = at + 20;
@@ -99,7 +94,7 @@ constexpr uint64_t kSheetPixelsMax = uint64_t{16} << 20;
 
 bool SheetSizeAcceptable(FileHandle file, uint64_t offset) {
     std::array<uint8_t, 26> head{};
-    if (!ReadExactly(file, offset, head)) return false;
+    if (!FileReadExactly(file, offset, head)) return false;
     uint64_t width, height;
     if (ReadU32Le(head, 14) == 12) {
         width = ReadU16Le(head, 18);
@@ -135,7 +130,7 @@ bool CardSetDatLoad(const char* name, CardImageTable& cards, bool roundedBorders
     if (!file) return false;
     const uint64_t fileSize = FileSize(file.Handle());
     std::array<uint8_t, 8> head{};
-    if (!ReadExactly(file.Handle(), 0, head) || !TagIs(head, "DSGP") ||
+    if (!FileReadExactly(file.Handle(), 0, head) || !TagIs(head, "DSGP") ||
         ReadU32Le(head, 4) + uint64_t{8} != fileSize)
         return false;
 
@@ -143,7 +138,8 @@ bool CardSetDatLoad(const char* name, CardImageTable& cards, bool roundedBorders
     if (!chunk) return false;
     std::array<uint8_t, 8 * kPositions> table{};
     const uint32_t known = chunk->count < kPositions ? chunk->count : kPositions;
-    if (!ReadExactly(file.Handle(), chunk->table, std::span(table).first(8 * known))) return false;
+    if (!FileReadExactly(file.Handle(), chunk->table, std::span(table).first(8 * known)))
+        return false;
 
     if (!SheetSizeAcceptable(file.Handle(), chunk->sheetOffset)) return false;
     Image sheet;

@@ -43,11 +43,6 @@ constexpr uint32_t kPackedStart = 26;
 constexpr uint32_t kPackedPaletteBytes = 512;
 constexpr uint32_t kPackedTrailer = 4;
 
-bool ReadExactly(FileHandle file, uint64_t position, std::span<uint8_t> into) {
-    if (position > UINT32_MAX) return false;
-    return FileReadAt(file, static_cast<uint32_t>(position), into) == into.size();
-}
-
 uint16_t ReadU16Be(std::span<const uint8_t> bytes, size_t at) {
     return static_cast<uint16_t>(bytes[at] << 8 | bytes[at + 1]);
 }
@@ -116,7 +111,7 @@ bool PlanarLoad(FileHandle file, uint64_t fileSize, std::span<const uint8_t> hea
 
     const uint32_t entries = holdAndModify ? kHamEntries : kPlainEntries;
     std::array<uint8_t, 3 * kPlainEntries> raw{};
-    if (!ReadExactly(file, kHeaderSize, std::span(raw).first(3 * entries))) return false;
+    if (!FileReadExactly(file, kHeaderSize, std::span(raw).first(3 * entries))) return false;
     std::array<Rgb, 256> palette{};
     for (uint32_t i = 0; i < entries; ++i)
         palette[i] = {raw[3 * i], raw[3 * i + 1], raw[3 * i + 2]};
@@ -131,7 +126,7 @@ bool PlanarLoad(FileHandle file, uint64_t fileSize, std::span<const uint8_t> hea
     MemBlock indices = MemAlloc(width);
     if (!data || !indices) return false;
     for (uint32_t card = 0; card < cards; ++card) {
-        if (!ReadExactly(file, first + uint64_t{card} * dataSize, data.Bytes())) return false;
+        if (!FileReadExactly(file, first + uint64_t{card} * dataSize, data.Bytes())) return false;
         Image image = ImageCreate(static_cast<uint16_t>(width), static_cast<uint16_t>(height), 24,
                                   kImageCreateUninitialised);
         if (!image) return false;
@@ -179,7 +174,7 @@ bool PackedLoad(FileHandle file, uint64_t fileSize, std::span<const uint8_t> hea
         if (!image) return false;
         const ImageView view = image.View();
         if (bits == 8) {
-            if (!ReadExactly(file, at, raw)) return false;
+            if (!FileReadExactly(file, at, raw)) return false;
             uint8_t* palette = view.Palette();
             for (uint32_t i = 0; i < 256; ++i) {
                 const uint16_t w = ReadU16Le(raw, 2 * i);
@@ -188,7 +183,8 @@ bool PackedLoad(FileHandle file, uint64_t fileSize, std::span<const uint8_t> hea
                 palette[3 * i + 2] = static_cast<uint8_t>((w & 31) * 2);
             }
         }
-        if (!ReadExactly(file, at + paletteBytes, std::span(view.Pixels(), dataSize))) return false;
+        if (!FileReadExactly(file, at + paletteBytes, std::span(view.Pixels(), dataSize)))
+            return false;
         stage[card] = std::move(image);
     }
     return true;
@@ -201,7 +197,7 @@ bool CardSetRkpLoad(const char* name, CardImageTable& cards, bool roundedBorders
     if (!file) return false;
     const uint64_t fileSize = FileSize(file.Handle());
     std::array<uint8_t, kHeaderSize> header{};
-    if (!ReadExactly(file.Handle(), 0, header)) return false;
+    if (!FileReadExactly(file.Handle(), 0, header)) return false;
 
     CardSetStage stage;
     bool usable = false;

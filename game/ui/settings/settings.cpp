@@ -123,9 +123,8 @@ uint32_t SettingsBlock::ScrambleSeed() const {
 
 std::span<const uint8_t> SettingsBlock::HighscoreName(Variation variation, uint32_t place) const {
     if (!PlaceValid(variation, place)) return {};
-    const auto name =
-        std::span<const uint8_t>(bytes_).subspan(NameOffset(variation, place), kHighscoreNameSize);
-    return name.first(static_cast<size_t>(std::find(name.begin(), name.end(), 0) - name.begin()));
+    return BytesBeforeZero(
+        std::span<const uint8_t>(bytes_).subspan(NameOffset(variation, place), kHighscoreNameSize));
 }
 
 bool SettingsBlock::HighscoreNameSet(Variation variation, uint32_t place,

@@ -11,7 +11,7 @@ std::unique_ptr<Font> HintFontCreate() {
     return FontCreate(kHintFontNumber, kHintFontColour);
 }
 
-bool HintBox::Show(std::span<const uint8_t> text, const Font* font) {
+bool HintBox::Render(std::span<const uint8_t> text, const Font* font) {
     const auto length = static_cast<uint32_t>(std::min<size_t>(text.size(), kHintTextCapacity));
     const std::span<const uint8_t> shown = text.first(length);
     if (picture_ && font == font_ && length == length_ &&

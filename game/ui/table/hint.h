@@ -32,14 +32,13 @@ std::unique_ptr<Font> HintFontCreate();
 
 class HintBox {
   public:
-    // Makes the picture for `text` (code page 437, cut at kHintTextCapacity characters) unless the
-    // current picture already shows it. True when a new picture was made. Without a font the box
-    // keeps the width of an 8-pixel grid and shows no text. When memory runs out the box is empty
-    // and the next call tries again.
-    bool Show(std::span<const uint8_t> text, const Font* font);
+    // Renders the picture for `text` (code page 437, cut at kHintTextCapacity characters) unless
+    // the current picture already shows it. True when a new picture was made. Without a font the
+    // box has the width of an 8-pixel grid and shows no text. When memory runs out the box is
+    // empty and the next call tries again.
+    bool Render(std::span<const uint8_t> text, const Font* font);
 
     ImageView Picture() const { return picture_.View(); }
-    uint32_t Width() const { return picture_ ? picture_.Width() : 0; }
 
   private:
     std::array<uint8_t, kHintTextCapacity + 1> text_{};

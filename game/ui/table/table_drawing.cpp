@@ -27,13 +27,6 @@ inline constexpr int32_t kBobHeight = 4;
 inline constexpr int32_t kShadowOffset = 15;
 inline constexpr int32_t kShadowPerCard = 15;
 
-int16_t S16(int64_t v) {
-    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
-uint16_t U16(int64_t v) {
-    return static_cast<uint16_t>(std::clamp<int64_t>(v, 0, UINT16_MAX));
-}
-
 // The picture a card shows where face-down cards show the back.
 uint32_t SlotShown(CardCode card) {
     return card.FaceUp() ? card.Value() : static_cast<uint32_t>(kCardSlotBack);
@@ -45,7 +38,8 @@ const Image* SlotPicture(const CardImageTable* cards, uint32_t slot) {
 }
 
 void PictureAdd(DrawListWriter& out, const Image& picture, int64_t x, int64_t y, uint16_t flags) {
-    out.Image(S16(x), S16(y), picture.Width(), picture.Height(), picture.Object(), flags);
+    out.Image(RecClampS16(x), RecClampS16(y), picture.Width(), picture.Height(), picture.Object(),
+              flags);
 }
 
 void CardAdd(DrawListWriter& out, const CardImageTable* cards, uint32_t slot, int64_t x, int64_t y,
@@ -99,8 +93,8 @@ ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top
         const Image& full = cards->fullSize[slot];
         const bool fromFull = cards->fullSizeUsed && full;
         z.source = fromFull ? &full : picture;
-        z.w = U16(fromFull ? full.Width() / 2 + int64_t{extraWidth} : width);
-        z.h = U16(fromFull ? full.Height() / 2 + int64_t{extraHeight} : height);
+        z.w = RecClampU16(fromFull ? full.Width() / 2 + int64_t{extraWidth} : width);
+        z.h = RecClampU16(fromFull ? full.Height() / 2 + int64_t{extraHeight} : height);
         if (z.w != run.cards[0].w || z.h != run.cards[0].h) run.uniform = false;
     }
     return run;
@@ -109,7 +103,7 @@ ZoomedRun ZoomedRunPlan(const CardImageTable* cards, const Pile& up, int64_t top
 // Where the next card certainly hides the rest of a card (drawn opaque, no narrower, reaching no
 // less far down) only the strip that stays visible is listed: the screen update then has fewer
 // pieces to cut and compare; the pixels are the same.
-// Once fully grown, the cards come from `cache` (when it can keep them) as plain image copies.
+// Once fully grown, the cards come from `cache` (when it can hold them) as plain image copies.
 void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint16_t flags,
                   ZoomCache* cache) {
     for (size_t i = 0; i < run.count; ++i) {
@@ -119,15 +113,16 @@ void ZoomedRunAdd(DrawListWriter& out, const ZoomedRun& run, int64_t left, uint1
         if (i + 1 < run.count && (flags & kDrawTransparent) == 0) {
             const ZoomedCard& next = run.cards[i + 1];
             if (next.source != nullptr && next.w >= z.w && next.y + next.h >= z.y + z.h) {
-                drawnHeight = U16(std::min<int64_t>(z.h, next.y - z.y));
+                drawnHeight = RecClampU16(std::min<int64_t>(z.h, next.y - z.y));
             }
         }
         const Image& source = *z.source;
-        if (const Image* kept = cache != nullptr ? cache->Picture(source, z.w, z.h) : nullptr) {
-            out.Image(S16(left), S16(z.y), z.w, drawnHeight, kept->Object(), flags);
+        if (const Image* cached = cache != nullptr ? cache->Picture(source, z.w, z.h) : nullptr) {
+            out.Image(RecClampS16(left), RecClampS16(z.y), z.w, drawnHeight, cached->Object(),
+                      flags);
             continue;
         }
-        out.Scaled(S16(left), S16(z.y), z.w, drawnHeight, source.Pixels(),
+        out.Scaled(RecClampS16(left), RecClampS16(z.y), z.w, drawnHeight, source.Pixels(),
                    static_cast<uint16_t>(source.Depth() - 1), source.Width(), source.Height(), z.w,
                    z.h, source.Palette(), flags);
     }
@@ -138,7 +133,9 @@ struct Box {
 };
 
 void FillAverageAdd(DrawListWriter& out, const Box& b, uint32_t colour) {
-    if (b.w > 0 && b.h > 0) out.FillAverage(S16(b.x), S16(b.y), U16(b.w), U16(b.h), colour);
+    if (b.w > 0 && b.h > 0)
+        out.FillAverage(RecClampS16(b.x), RecClampS16(b.y), RecClampU16(b.w), RecClampU16(b.h),
+                        colour);
 }
 
 // The shadow lies right of and below the cards. Under opaque cards it would only be drawn to be
@@ -159,6 +156,189 @@ void ShadowAdd(DrawListWriter& out, const Box& shadow, const std::optional<Box>&
                    0);
 }
 
+// What every layer of one frame reads: the frame's inputs and what follows from them once.
+struct TableFrame {
+    const Game& game;
+    const TableScene& scene;
+    const TableFrameInput& input;
+    int32_t cardWidth = 0, cardHeight = 0;
+    // The animation counter folded into its rise and fall (0..127).
+    uint32_t pulse = 0;
+    // Cards hang under the pointer.
+    bool lifted = false;
+};
+
+TableFrame TableFrameMake(const Game& game, const TableScene& scene, const TableFrameInput& input) {
+    return TableFrame{
+        .game = game,
+        .scene = scene,
+        .input = input,
+        .cardWidth = CardWidth(game),
+        .cardHeight = CardHeight(game),
+        .pulse = AnimationTriangle(input.animationCounter),
+        .lifted = game.table.liftSource.has_value() && !game.table.PileAt(kLifted).Empty(),
+    };
+}
+
+void BackgroundAdd(DrawListWriter& out, const TableFrame& frame) {
+    const ImageView background = frame.scene.background;
+    if (background) {
+        out.Image(0, 0, background.Width(), background.Height(), background.Object());
+    }
+}
+
+// The stock, the open pile and the target piles.
+void TopRowAdd(DrawListWriter& out, const TableFrame& frame) {
+    const Game& game = frame.game;
+    const CardImageTable* cards = frame.scene.cards;
+    const TableBlock& table = game.table;
+    const Pile stock = table.PileAt(kStock);
+    if (stock.Empty()) {
+        CardAdd(out, cards, kCardSlotPlaceholder, StockLeft(game), kTopRowY, DrawMode(1));
+    } else {
+        CardAdd(out, cards, kCardSlotBack, StockLeft(game), kTopRowY, 0);
+    }
+
+    // The open pile and the targets show their top card's face even if it lies face down.
+    const Pile open = table.PileAt(kOpenPile);
+    if (!open.Empty()) CardAdd(out, cards, open.Top().Value(), OpenLeft(game), kTopRowY, 0);
+
+    const uint32_t targets = std::min<uint32_t>(game.layout.targetCount, kTargetPileCount);
+    for (uint32_t i = 0; i < targets; ++i) {
+        const Pile pile = table.PileAt(TargetPile(i));
+        const uint32_t slot = pile.Empty() ? kCardSlotPlaceholder + i % 4 : pile.Top().Value();
+        CardAdd(out, cards, slot, TargetLeft(game, i), kTopRowY, 0);
+    }
+}
+
+void WorkPilesAdd(DrawListWriter& out, const TableFrame& frame) {
+    const Game& game = frame.game;
+    const uint32_t workPiles = std::min<uint32_t>(game.layout.workPileCount, kWorkPileCount);
+    for (uint32_t i = 0; i < workPiles; ++i) {
+        int32_t y = kWorkTopY;
+        for (const CardCode card : game.table.PileAt(WorkPile(i)).Cards()) {
+            CardAdd(out, frame.scene.cards, SlotShown(card), WorkLeft(game, i), y, 0);
+            y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
+        }
+    }
+}
+
+// The pulsing frame around the pile the lifted cards would be dropped on: blue where the drop is
+// allowed, red where it is not. `framed` is the pile framed last frame and becomes this frame's;
+// true when it changed (or the frame came or went).
+bool DropFrameAdd(DrawListWriter& out, const TableFrame& frame, std::optional<PileId>& framed) {
+    const Game& game = frame.game;
+    const std::optional<PileId> now = frame.lifted ? game.state.hoverPile : std::nullopt;
+    const bool changed = now != framed;
+    framed = now;
+    if (now && *now < kPileCount) {
+        const uint32_t level = kPulseBase + frame.pulse;
+        const uint32_t colour = DropAllowed(game) ? level : level << 16;
+        out.FillAverage(RecClampS16(int64_t{game.state.hoverX} - kHighlightMargin),
+                        RecClampS16(int64_t{game.state.hoverY} - kHighlightMargin),
+                        RecClampU16(frame.cardWidth + 2 * kHighlightMargin),
+                        RecClampU16(HighlightHeight(game, *now)),
+                        ColourPack(frame.input.depth, colour));
+    }
+    return changed;
+}
+
+// The eight buttons: an unavailable one dimmed, the hovered one bobbing with its glow pulsing
+// over it. `revisions` holds the button revisions last drawn.
+void ButtonsAdd(DrawListWriter& out, const TableFrame& frame,
+                std::array<uint32_t, kButtonCount>& revisions) {
+    if (frame.scene.buttons == nullptr) return;
+    const ButtonBar& bar = *frame.scene.buttons;
+    for (uint32_t b = 0; b < kButtonCount; ++b) {
+        // The pictures change in place when a caption is drawn; say so once.
+        const uint16_t changed = bar.revisions[b] != revisions[b] ? kDrawChanged : 0;
+        revisions[b] = bar.revisions[b];
+        const Image& normal = bar.pictures[b][kButtonNormal];
+        if (!normal) continue;
+        const TableRect& rest = frame.game.layout.buttonRects[b];
+        if (!frame.input.available[b]) {
+            PictureAdd(out, normal, rest.x, rest.y, changed | DrawMode(1));
+            continue;
+        }
+        const bool hovered = frame.input.hoveredButton == b + 1;
+        const int64_t y =
+            hovered ? rest.y - (kBobHeight - static_cast<int32_t>(frame.pulse >> 4)) : rest.y;
+        PictureAdd(out, normal, rest.x, y, changed);
+        const Image& glow = bar.pictures[b][kButtonHighlight];
+        if (hovered && glow) {
+            PictureAdd(out, glow, rest.x, y, changed | DrawBlend(kPulseBase + frame.pulse));
+        }
+    }
+}
+
+// The hovered button's hint under the pointer, averaged with the table.
+void HintAdd(DrawListWriter& out, const TableFrame& frame, HintBox& hint) {
+    const TableFrameInput& input = frame.input;
+    if (input.hoveredButton < 1 || input.hoveredButton > kButtonCount) return;
+    const bool made =
+        hint.Render(ButtonHintText(input.hoveredButton, input.language), frame.scene.hintFont);
+    const ImageView box = hint.Picture();
+    if (!box) return;
+    // A new picture may have been given the old one's address: its record must not look
+    // unchanged.
+    out.Image(RecClampS16(HintLeft(input.mouseX, box.Width(), kTableWidth)),
+              RecClampS16(int64_t{input.mouseY} + kHintBelowPointer), box.Width(), box.Height(),
+              box.Object(), static_cast<uint16_t>(DrawMode(1) | (made ? kDrawChanged : 0)));
+}
+
+// The lifted cards at the pointer with their shadow; while zooming is on they grow (advancing
+// `zoom`) and, once fully grown, are drawn from `cache`.
+void LiftedCardsAdd(DrawListWriter& out, const TableFrame& frame, LiftZoom& zoom,
+                    ZoomCache& cache) {
+    const Game& game = frame.game;
+    const TableFrameInput& input = frame.input;
+    const CardImageTable* cards = frame.scene.cards;
+    const int32_t cardWidth = frame.cardWidth, cardHeight = frame.cardHeight;
+    const Pile up = game.table.PileAt(kLifted);
+    const int64_t left = int64_t{input.mouseX} + game.liftGrab.dx;
+    const int64_t top = int64_t{input.mouseY} + game.liftGrab.dy;
+    uint32_t extraWidth = 0, extraHeight = 0;
+    if (input.zoom) {
+        ZoomGrow(zoom, static_cast<uint32_t>(cardWidth), static_cast<uint32_t>(cardHeight),
+                 input.nowMs);
+        extraWidth = ZoomExtraWidth(zoom);
+        extraHeight = ZoomExtraHeight(zoom);
+    }
+    const Box shadow{left + kShadowOffset, top + kShadowOffset, cardWidth + int64_t{extraWidth},
+                     cardHeight + int64_t{extraHeight} +
+                         kShadowPerCard * (static_cast<int64_t>(up.Length()) - 1)};
+    const bool rounded = input.roundedBorders && cards != nullptr && cards->roundedBordersUsable;
+    const uint16_t flags = rounded ? kDrawTransparent : 0;
+    if (!input.zoom) {
+        FillAverageAdd(out, shadow, 0);
+        int64_t y = top;
+        for (const CardCode card : up.Cards()) {
+            CardAdd(out, cards, SlotShown(card), left, y, flags);
+            y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
+        }
+        return;
+    }
+    const ZoomedRun run = ZoomedRunPlan(cards, up, top, cardWidth + int64_t{extraWidth},
+                                        cardHeight + int64_t{extraHeight}, extraWidth, extraHeight);
+    std::optional<Box> cover;
+    if (run.uniform && run.count > 0 && !rounded && run.cards[0].h >= kFanFaceUp) {
+        const ZoomedCard& last = run.cards[run.count - 1];
+        cover = Box{left, top, run.cards[0].w, last.y + last.h - top};
+    }
+    ShadowAdd(out, shadow, cover);
+    const bool grown = ZoomExtraWidth(zoom) >= static_cast<uint32_t>(cardWidth) &&
+                       ZoomExtraHeight(zoom) >= static_cast<uint32_t>(cardHeight);
+    ZoomedRunAdd(out, run, left, flags, grown ? &cache : nullptr);
+}
+
+void PointerAdd(DrawListWriter& out, const TableFrame& frame) {
+    const ImageView pointer = frame.scene.pointer;
+    if (pointer) {
+        out.Image(RecClampS16(frame.input.mouseX), RecClampS16(frame.input.mouseY), pointer.Width(),
+                  pointer.Height(), pointer.Object(), kDrawTransparent);
+    }
+}
+
 }  // namespace
 
 std::optional<TableDrawing> TableDrawing::Create() {
@@ -171,142 +351,19 @@ std::optional<TableDrawing> TableDrawing::Create() {
 
 TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const TableScene& scene,
                                      const TableFrameInput& input) {
-    TableFrameResult result;
     DrawListWriter out(List());
-    const CardImageTable* cards = scene.cards;
-    const TableBlock& table = game.table;
-    const TableLayout& layout = game.layout;
-    const int32_t cardWidth = CardWidth(game), cardHeight = CardHeight(game);
-    const uint32_t t = AnimationTriangle(input.animationCounter);
+    const TableFrame frame = TableFrameMake(game, scene, input);
+    if (!frame.lifted && zoomCache_.Count() != 0) zoomCache_.Clear();
 
-    if (scene.background) {
-        out.Image(0, 0, scene.background.Width(), scene.background.Height(),
-                  scene.background.Object());
-    }
-
-    const Pile stock = table.PileAt(kStock);
-    if (stock.Empty()) {
-        CardAdd(out, cards, kCardSlotPlaceholder, StockLeft(game), kTopRowY, DrawMode(1));
-    } else {
-        CardAdd(out, cards, kCardSlotBack, StockLeft(game), kTopRowY, 0);
-    }
-
-    // The open pile and the targets show their top card's face even if it lies face down.
-    const Pile open = table.PileAt(kOpenPile);
-    if (!open.Empty()) CardAdd(out, cards, open.Top().Value(), OpenLeft(game), kTopRowY, 0);
-
-    const uint32_t targets = std::min<uint32_t>(layout.targetCount, kTargetPileCount);
-    for (uint32_t i = 0; i < targets; ++i) {
-        const Pile pile = table.PileAt(TargetPile(i));
-        const uint32_t slot = pile.Empty() ? kCardSlotPlaceholder + i % 4 : pile.Top().Value();
-        CardAdd(out, cards, slot, TargetLeft(game, i), kTopRowY, 0);
-    }
-
-    const uint32_t workPiles = std::min<uint32_t>(layout.workPileCount, kWorkPileCount);
-    for (uint32_t i = 0; i < workPiles; ++i) {
-        int32_t y = kWorkTopY;
-        for (const CardCode card : table.PileAt(WorkPile(i)).Cards()) {
-            CardAdd(out, cards, SlotShown(card), WorkLeft(game, i), y, 0);
-            y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
-        }
-    }
-
-    const bool lifted = table.liftSource.has_value() && !table.PileAt(kLifted).Empty();
-    if (!lifted && zoomCache_.Count() != 0) zoomCache_.Clear();
-    const std::optional<PileId> framed = lifted ? game.state.hoverPile : std::nullopt;
-    result.highlightChanged = framed != highlighted_;
-    highlighted_ = framed;
-    if (framed && *framed < kPileCount) {
-        const uint32_t level = kPulseBase + t;
-        const uint32_t colour = DropAllowed(game) ? level : level << 16;
-        out.FillAverage(S16(static_cast<int64_t>(game.state.hoverX) - kHighlightMargin),
-                        S16(static_cast<int64_t>(game.state.hoverY) - kHighlightMargin),
-                        U16(cardWidth + 2 * kHighlightMargin), U16(HighlightHeight(game, *framed)),
-                        ColourPack(input.depth, colour));
-    }
-
-    if (scene.buttons != nullptr) {
-        const ButtonBar& bar = *scene.buttons;
-        for (uint32_t b = 0; b < kButtonCount; ++b) {
-            // The pictures change in place when a caption is drawn; say so once.
-            const uint16_t changed = bar.revisions[b] != buttonRevisions_[b] ? kDrawChanged : 0;
-            buttonRevisions_[b] = bar.revisions[b];
-            const Image& normal = bar.pictures[b][kButtonNormal];
-            if (!normal) continue;
-            const TableRect& rest = layout.buttonRects[b];
-            if (!input.available[b]) {
-                PictureAdd(out, normal, rest.x, rest.y, changed | DrawMode(1));
-                continue;
-            }
-            const bool hovered = input.hoveredButton == b + 1;
-            const int64_t y =
-                hovered ? rest.y - (kBobHeight - static_cast<int32_t>(t >> 4)) : rest.y;
-            PictureAdd(out, normal, rest.x, y, changed);
-            const Image& glow = bar.pictures[b][kButtonHighlight];
-            if (hovered && glow) {
-                PictureAdd(out, glow, rest.x, y, changed | DrawBlend(kPulseBase + t));
-            }
-        }
-    }
-
-    if (input.hoveredButton >= 1 && input.hoveredButton <= kButtonCount) {
-        const bool made =
-            hint_.Show(ButtonHintText(input.hoveredButton, input.language), scene.hintFont);
-        const ImageView box = hint_.Picture();
-        if (box) {
-            // A new picture may have been given the old one's address: its record must not look
-            // unchanged.
-            out.Image(S16(HintLeft(input.mouseX, box.Width(), kTableWidth)),
-                      S16(static_cast<int64_t>(input.mouseY) + kHintBelowPointer), box.Width(),
-                      box.Height(), box.Object(),
-                      static_cast<uint16_t>(DrawMode(1) | (made ? kDrawChanged : 0)));
-        }
-    }
-
-    if (lifted) {
-        const Pile up = table.PileAt(kLifted);
-        const int64_t left = static_cast<int64_t>(input.mouseX) + game.liftGrab.dx;
-        const int64_t top = static_cast<int64_t>(input.mouseY) + game.liftGrab.dy;
-        uint32_t extraWidth = 0, extraHeight = 0;
-        if (input.zoom) {
-            ZoomGrow(zoom, static_cast<uint32_t>(cardWidth), static_cast<uint32_t>(cardHeight),
-                     input.nowMs);
-            extraWidth = ZoomExtraWidth(zoom);
-            extraHeight = ZoomExtraHeight(zoom);
-        }
-        const Box shadow{left + kShadowOffset, top + kShadowOffset, cardWidth + int64_t{extraWidth},
-                         cardHeight + int64_t{extraHeight} +
-                             kShadowPerCard * (static_cast<int64_t>(up.Length()) - 1)};
-        const bool rounded =
-            input.roundedBorders && cards != nullptr && cards->roundedBordersUsable;
-        const uint16_t flags = rounded ? kDrawTransparent : 0;
-        if (!input.zoom) {
-            FillAverageAdd(out, shadow, 0);
-            int64_t y = top;
-            for (const CardCode card : up.Cards()) {
-                CardAdd(out, cards, SlotShown(card), left, y, flags);
-                y += card.FaceUp() ? kFanFaceUp : kFanFaceDown;
-            }
-        } else {
-            const ZoomedRun run =
-                ZoomedRunPlan(cards, up, top, cardWidth + int64_t{extraWidth},
-                              cardHeight + int64_t{extraHeight}, extraWidth, extraHeight);
-            std::optional<Box> cover;
-            if (run.uniform && run.count > 0 && !rounded && run.cards[0].h >= kFanFaceUp) {
-                const ZoomedCard& last = run.cards[run.count - 1];
-                cover = Box{left, top, run.cards[0].w, last.y + last.h - top};
-            }
-            ShadowAdd(out, shadow, cover);
-            const bool grown = ZoomExtraWidth(zoom) >= static_cast<uint32_t>(cardWidth) &&
-                               ZoomExtraHeight(zoom) >= static_cast<uint32_t>(cardHeight);
-            ZoomedRunAdd(out, run, left, flags, grown ? &zoomCache_ : nullptr);
-        }
-    }
-
-    if (scene.pointer) {
-        out.Image(S16(input.mouseX), S16(input.mouseY), scene.pointer.Width(),
-                  scene.pointer.Height(), scene.pointer.Object(), kDrawTransparent);
-    }
+    TableFrameResult result;
+    BackgroundAdd(out, frame);
+    TopRowAdd(out, frame);
+    WorkPilesAdd(out, frame);
+    result.highlightChanged = DropFrameAdd(out, frame, highlighted_);
+    ButtonsAdd(out, frame, buttonRevisions_);
+    HintAdd(out, frame, hint_);
+    if (frame.lifted) LiftedCardsAdd(out, frame, zoom, zoomCache_);
+    PointerAdd(out, frame);
 
     used_ = out.Used();
     result.complete = out.Ok();

@@ -4,9 +4,10 @@
 // records, bottom to top: the background, the stock, the open pile, the target piles, the work
 // piles, the frame around the pile the lifted cards would be dropped on, the eight buttons with the
 // hovered one bobbing and glowing and its hint box, the lifted cards with their shadow (zooming
-// if the option is on), the pointer, and the end mark. The screen update compares that list with
-// the previous frame's and redraws only what differs, so rebuilding everything costs little and
-// no part of the table can go stale.
+// if the option is on), the pointer, and the end mark; Build writes each of these layers with a
+// function of its own, in that order, over one context of the frame's inputs. The screen update
+// compares that list with the previous frame's and redraws only what differs, so rebuilding
+// everything costs little and no part of the table can go stale.
 //
 // TableDrawing owns the list's buffer, sized once for the largest frame there can be (every card
 // of two decks on the work piles, every lifted card zoomed, all the fixed records), and what must
@@ -23,6 +24,7 @@
 
 #include "game/game.h"
 #include "game/language.h"
+#include "game/screen_size.h"
 #include "game/ui/buttons/button_bar.h"
 #include "game/ui/card_images.h"
 #include "game/ui/table/hint.h"
@@ -30,12 +32,14 @@
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/screen.h"
+#include "gfx/window_object.h"
 #include "platform/memory.h"
 
 namespace dh {
 
-inline constexpr uint32_t kTableWidth = 1024;
-inline constexpr uint32_t kTableHeight = 748;
+// The table window: the screen below the title bar.
+inline constexpr uint32_t kTableWidth = kScreenWidth;
+inline constexpr uint32_t kTableHeight = kScreenHeight - kWindowTitleHeight;
 
 // Record lengths of the codes the table uses (a test holds them to the draw-record table).
 inline constexpr uint32_t kTableImageRecord = 25;   // image copy
@@ -57,7 +61,7 @@ inline constexpr uint32_t kTableListCapacity = kTableImageRecordsMost * kTableIm
 struct TableScene {
     const CardImageTable* cards = nullptr;
     const ButtonBar* buttons = nullptr;
-    ImageView background;  // the variation's picture, 1024 x 748
+    ImageView background;  // the variation's picture, kTableWidth x kTableHeight
     ImageView pointer;     // "System\Mouse.TGA"
     const Font* hintFont = nullptr;
 };

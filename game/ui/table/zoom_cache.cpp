@@ -6,7 +6,7 @@
 namespace dh {
 
 const Image* ZoomCache::Picture(const Image& source, uint16_t w, uint16_t h) {
-    // Only true-colour pictures without alpha are kept; any other is scaled every frame.
+    // Only true-colour pictures without alpha are cached; any other is scaled every frame.
     const uint8_t depth = source ? source.Depth() : 0;
     if ((depth != 24 && depth != 32) || w == 0 || h == 0) return nullptr;
     for (uint32_t i = 0; i < count_; ++i) {

@@ -1,11 +1,11 @@
-// Zoomed card pictures kept while the lifted cards stay at their full zoom.
+// Zoomed card pictures, cached while the lifted cards stay at their full zoom.
 //
 // A zoomed card is a scaled copy, and scaling costs several times a plain copy per pixel; a run
 // dragged at twice its size would be scaled afresh every frame. Once the cards have stopped
-// growing their size no longer changes, so each picture is scaled once into a picture of its own
-// and drawn from there with an ordinary image copy: the same pixels, the nearest source pixel
-// picked exactly as the scaled copy picks it. Only 24-bit card pictures are kept this way (a
-// palette or 32-bit picture keeps its scaled copies).
+// growing their size no longer changes, so each picture is scaled once into a picture the cache
+// owns and drawn from there with an ordinary image copy: the same pixels, the nearest source pixel
+// picked exactly as the scaled copy picks it. Only true-colour card pictures without alpha (24
+// and 32 bits) are cached this way; a palette picture or one with alpha is scaled every frame.
 //
 // Entries are found by the card picture's address and the size, so the cache must be emptied when
 // the pictures behind those addresses change (a new card set) and is emptied when the cards are
@@ -22,7 +22,7 @@ namespace dh {
 
 class ZoomCache {
   public:
-    // `source` scaled to w x h, made on first use; null when it cannot be kept (another depth, no
+    // `source` scaled to w x h, made on first use; null when it cannot be cached (another depth, no
     // memory, or the cache full), and then the caller draws a scaled copy.
     const Image* Picture(const Image& source, uint16_t w, uint16_t h);
     void Clear();

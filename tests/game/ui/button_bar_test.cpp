@@ -117,14 +117,6 @@ TEST_F(Captions, RefusedWithoutCleanCopiesForOtherButtonsOrTooLongCaptions) {
     EXPECT_EQ(sparse.Height(), 63u);
 }
 
-TEST(ButtonPictureName, SixteenPicturesWithTheirHighlights) {
-    EXPECT_STREQ(ButtonPictureName(0, kButtonNormal), "UndoButton.bmp");
-    EXPECT_STREQ(ButtonPictureName(0, kButtonHighlight), "UndoButton_2.bmp");
-    EXPECT_STREQ(ButtonPictureName(3, kButtonNormal), "NewGame.bmp");
-    EXPECT_STREQ(ButtonPictureName(7, kButtonHighlight), "LastButton_2.bmp");
-    EXPECT_EQ(ButtonPictureName(8, kButtonNormal), nullptr);
-}
-
 TEST(ButtonZones, TheWindowFindsEachButtonOfEveryPlacement) {
     struct Case {
         Variation variation;

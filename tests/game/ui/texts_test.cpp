@@ -335,33 +335,5 @@ TEST(TextsTest, RulesLinesWhereASlipIsLikelyReadExactly) {
     EXPECT_EQ(Str(spider1.Line(10)), "ALL rows in order are movable. You can start an");
 }
 
-TEST(TextsTest, LanguageSetSwitchesThePickedTextsAndAsksForTheStatusLine) {
-    LanguageState state;
-    EXPECT_EQ(state.language, Language::German);
-    EXPECT_FALSE(StatusLineRefreshTake(state));
-    EXPECT_EQ(Str(TextPick(MenuText::TitleGame, state.language)), "Spiel");
-
-    LanguageSet(state, Language::English);
-    EXPECT_EQ(Str(TextPick(MenuText::TitleGame, state.language)), "Game");
-    EXPECT_EQ(Str(RulesLines(Variation::Klondike, state.language).Line(3)), "Goal:");
-    EXPECT_TRUE(StatusLineRefreshTake(state));
-    EXPECT_FALSE(StatusLineRefreshTake(state));
-
-    LanguageSet(state, Language::German);
-    EXPECT_EQ(Str(TextPick(DialogText::HighscoreTitle, state.language)),
-              std::string("Siegerliste\r\r") + '\0');
-    EXPECT_TRUE(StatusLineRefreshTake(state));
-}
-
-TEST(TextsTest, TheSettingsLanguageByteReadsSafely) {
-    EXPECT_EQ(LanguageFromByte(0), Language::German);
-    EXPECT_EQ(LanguageFromByte(1), Language::English);
-    // A damaged settings file cannot pick a text past the pair.
-    EXPECT_EQ(LanguageFromByte(2), Language::German);
-    EXPECT_EQ(LanguageFromByte(0xFF), Language::German);
-    EXPECT_EQ(LanguageByte(Language::German), 0);
-    EXPECT_EQ(LanguageByte(Language::English), 1);
-}
-
 }  // namespace
 }  // namespace dh

@@ -132,7 +132,7 @@ class HintFont : public ::testing::Test {
 TEST_F(HintFont, BoxIsABevelledFrameAtHalfStrengthWithTheTextCentred) {
     HintBox box;
     const std::array<uint8_t, 4> text = {'A', ' ', 'B', 'C'};
-    ASSERT_TRUE(box.Show(text, font_.get()));
+    ASSERT_TRUE(box.Render(text, font_.get()));
     const ImageView p = box.Picture();
     ASSERT_TRUE(p);
     EXPECT_EQ(p.Width(), 4 * 8 + 16);
@@ -153,11 +153,11 @@ TEST_F(HintFont, BoxIsABevelledFrameAtHalfStrengthWithTheTextCentred) {
     EXPECT_EQ(Pixel24(p, 39, 10), 0xFFFF35u);
     EXPECT_EQ(Pixel24(p, 40, 10), 0x404040u);
 
-    EXPECT_FALSE(box.Show(text, font_.get()));
+    EXPECT_FALSE(box.Render(text, font_.get()));
     EXPECT_EQ(box.Picture().Object(), p.Object());
     const std::array<uint8_t, 2> other = {'A', 'B'};
-    EXPECT_TRUE(box.Show(other, font_.get()));
-    EXPECT_EQ(box.Width(), 2u * 8 + 16);
+    EXPECT_TRUE(box.Render(other, font_.get()));
+    EXPECT_EQ(box.Picture().Width(), 2u * 8 + 16);
 }
 
 }  // namespace
