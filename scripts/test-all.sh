@@ -17,12 +17,16 @@ jobs=${1:-2}
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
-# Seconds of CPU that this shell's finished children have used so far (user + system).
-children_cpu() {
-    times | tail -n 1 | awk '{
-        n = split($0, f, " "); total = 0
-        for (i = 1; i <= n; i++) { split(f[i], p, "m"); sub("s", "", p[2]); total += p[1] * 60 + p[2] }
-        print total }'
+# Seconds of CPU that this shell's finished children have used so far (user + system). `times`
+# must run in this shell itself (a command substitution would ask a subshell with no children).
+cpu_file=$(mktemp)
+trap 'rm -f "$cpu_file"' EXIT
+children_cpu_read() {
+    times > "$cpu_file"
+    children_cpu=$(tail -n 1 "$cpu_file" | awk '{
+        total = 0
+        for (i = 1; i <= NF; i++) { split($i, p, "m"); sub("s", "", p[2]); total += p[1] * 60 + p[2] }
+        print total }')
 }
 
 table=()
@@ -31,11 +35,13 @@ step() {
     shift
     local wall0 cpu0
     wall0=$(date +%s.%N)
-    cpu0=$(children_cpu)
+    children_cpu_read
+    cpu0=$children_cpu
     echo "== $name"
     "$@"
+    children_cpu_read
     table+=("$(awk -v n="$name" -v w0="$wall0" -v w1="$(date +%s.%N)" -v c0="$cpu0" \
-        -v c1="$(children_cpu)" 'BEGIN { printf "%-12s %8.1f %8.1f", n, w1 - w0, c1 - c0 }')")
+        -v c1="$children_cpu" 'BEGIN { printf "%-12s %8.1f %8.1f", n, w1 - w0, c1 - c0 }')")
 }
 
 assets() {
@@ -45,8 +51,10 @@ assets() {
 configure_and_build() {
     local folder=$1
     shift
-    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDECKHAVEN_WERROR=ON \
-        -DDECKHAVEN_PREBUILT_ASSETS="$root/build/release/assets" "$@" > /dev/null
+    # Line tables are what a sanitizer's report needs (functions, files and lines); the full
+    # debug information would cost a fifth more compile time for what only a debugger reads.
+    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+        -DDECKHAVEN_WERROR=ON -DDECKHAVEN_PREBUILT_ASSETS="$root/build/release/assets" "$@" > /dev/null
     cmake --build "$folder" -j "$jobs"
 }
 tests() {
@@ -73,5 +81,6 @@ step tsan tsan
 echo
 printf '%-12s %8s %8s\n' step "wall s" "CPU s"
 printf '%s\n' "${table[@]}"
-awk -v w="$(date +%s.%N)" -v s="$start" -v c="$(children_cpu)" \
+children_cpu_read
+awk -v w="$(date +%s.%N)" -v s="$start" -v c="$children_cpu" \
     'BEGIN { printf "%-12s %8.1f %8.1f\n", "all", w - s, c }'
