@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Fails when an include points against the layers: platform <- gfx <- game <- game/ui. The rules
 # engine (game/ outside game/ui) includes no gfx header either: what joins the game to the screen
-# lives in game/ui.
+# lives in game/ui. Inside game/ui the folders keep an order of their own, bottom to top: leaves
+# (texts, settings, install, cards, buttons, table, menus, dialogs) <- session <- screens <-
+# commands and the table presentation <- game_main <- main; scripts/ui-order.py states it and
+# fails on an include that points up or on any circle among them.
 set -euo pipefail
 root=${1:-.}
 cd "$root"
@@ -26,6 +29,8 @@ while IFS= read -r f; do
     check "$f" platform/ game/
     if grep -q '#[[:space:]]*include[[:space:]]*"game/ui/' "$f"; then complain "$f includes game/ui"; fi
 done < <(find game -path game/ui -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
+
+python3 scripts/ui-order.py . || status=1
 
 [[ $status -eq 0 ]] && echo "layering: ok"
 exit $status

@@ -3,21 +3,19 @@
 #include <algorithm>
 #include <array>
 
-#include "game/finish.h"
 #include "game/move_rules.h"
 #include "game/random.h"
+#include "game/screen_size.h"
 #include "game/time_score.h"
 #include "game/ui/commands.h"
-#include "game/ui/dialogs/message_boxes.h"
-#include "game/ui/dialogs/pause_screen.h"
 #include "game/ui/game_session.h"
-#include "game/ui/install/first_start.h"
-#include "game/ui/menus/menus.h"
+#include "game/ui/screens/first_start.h"
+#include "game/ui/screens/menu_poll.h"
+#include "game/ui/screens/message_boxes.h"
+#include "game/ui/screens/pause_screen.h"
 #include "game/ui/session.h"
 #include "game/ui/table/animation.h"
-#include "game/undo_redo.h"
-#include "gfx/draw_list.h"
-#include "gfx/draw_record.h"
+#include "game/ui/table_presentation.h"
 #include "gfx/image_load.h"
 #include "gfx/screen.h"
 #include "platform/keyboard.h"
@@ -27,13 +25,20 @@ namespace dh {
 
 namespace {
 
-constexpr uint16_t kScreenWidth = 1024;
-constexpr uint16_t kScreenHeight = 768;
 // The deepest mode first; the shallower ones keep the game running on displays that lack it.
 constexpr std::array<uint8_t, 4> kDepthOrder = {24, 32, 16, 15};
 constexpr uint32_t kTimeTickPeriod = 1024;
 constexpr KeyPress kSpace{0, ' '};
 constexpr KeyPress kEscape{kScanEscape, 0};
+
+// The session and the presentation that answers the rules for it, each referring to the other:
+// the presentation is made first and only keeps the session's address until the rules call it.
+struct Run {
+    explicit Run(FrameObserver* observer)
+        : presentation(&session), session(presentation, observer) {}
+    TablePresentation presentation;
+    GameSession session;
+};
 
 bool DisplayModeChoose() {
     return std::any_of(kDepthOrder.begin(), kDepthOrder.end(), [](uint8_t depth) {
@@ -43,29 +48,6 @@ bool DisplayModeChoose() {
 
 void TimeTickHandler(uintptr_t context) {
     TimeTick(*reinterpret_cast<Game*>(context));
-}
-
-// The card set changed: its pictures decide the card size and the work-pile gap, and the two set
-// buttons show its number.
-void CardSetApplied(GameSession& session) {
-    for (Image& picture : session.cards.slots)
-        picture = ScreenPicture(std::move(picture));
-    for (Image& picture : session.cards.fullSize)
-        picture = ScreenPicture(std::move(picture));
-    const Image& place = session.cards.slots[kCardSlotPlaceholder];
-    if (place) session.game.card = CardSize{place.Width(), place.Height()};
-    LayoutSetCardSetGap(session.game.layout, session.cards.gap);
-    const std::string label = CardSetLabel(session.cardSets);
-    ButtonSetLabelSet(session.buttons,
-                      std::span(reinterpret_cast<const uint8_t*>(label.data()), label.size()));
-    if (session.drawing) session.drawing->CardPicturesChanged();
-    ScreenInvalidate();
-}
-
-std::array<bool, kButtonCount> ButtonAvailable(GameSession& session) {
-    Game& game = session.game;
-    const bool autoEnd = AutoEndPossible(game);
-    return {UndoAvailable(game), RedoAvailable(game), autoEnd, !autoEnd, true, true, true, true};
 }
 
 // One change of the pointer's buttons, as the table window recorded it.
@@ -85,7 +67,10 @@ void ButtonChangeHandle(GameSession& session) {
     PressOnTable(game, x, y, window.buttons);
 }
 
-// Steps 1 to 16 of the start-up that can fail; GameMain removes the tick handlers either way.
+// The start-up up to the first frame: the pointer picture and the display mode, the clocks, the
+// table picture and the options, the button pictures and the fonts, the table window and its
+// draw list, the first start or the logo, the card sets and the first deal. False when the game
+// cannot be played; GameMain removes the tick handlers either way.
 bool SessionStart(GameSession& session, const GameMainOptions& options) {
     session.pointer = ImageLoad("System\\Mouse.TGA", 0);
     if (!DisplayModeChoose()) return false;
@@ -100,12 +85,12 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     // A missing or short file leaves the defaults (or the installer's options) in place.
     SettingsLoad(session.settings);
     game.state.autoTurn = session.settings.AutoTurn();
-    OptionTextsUpdate(session);
     session.buttons = ButtonsLoad();
-    session.hintFont = HintFontCreate();
+    // The boxes' fonts now: the table's hints are written in the plain one from the first frame.
+    DialogFontsMake(session.dialogs.fonts);
     // The layout's button rectangles follow the size of the button pictures.
-    LayoutApplyLook(game.layout, game.variation, session.presentation.ButtonWidth(),
-                    session.presentation.ButtonHeight());
+    LayoutApplyLook(game.layout, game.variation, game.presentation->ButtonWidth(),
+                    game.presentation->ButtonHeight());
 
     session.window = WindowCreate(kScreenWidth, kScreenHeight - kWindowTitleHeight,
                                   static_cast<uint8_t>(ScreenDepth()));
@@ -135,8 +120,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (session.quit) return true;  // the game was ended while the logo stood
 
     if (!CardSetsDiscover(session.cardSets)) return false;
-    CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
-    CardSetApplied(session);
+    SessionCardSetNext(session);
     NewGame(game);
     ScreenPointerTrackerSet(&session.menu);
     SessionStatusLineShow(session);
@@ -162,74 +146,9 @@ void KeyHandle(GameSession& session, std::optional<KeyPress> key) {
 
 }  // namespace
 
-namespace {
-
-TableScene SessionScene(GameSession& session) {
-    return TableScene{.cards = &session.cards,
-                      .buttons = &session.buttons,
-                      .background = session.background.View(),
-                      .pointer = session.pointer.View(),
-                      .hintFont = session.hintFont.get()};
-}
-
-TableFrameInput SessionFrameInput(GameSession& session) {
-    WindowObject& window = *session.window;
-    TableFrameInput input;
-    input.mouseX = window.pointerX;
-    input.mouseY = window.pointerY;
-    input.hoveredButton = window.hoveredZone;
-    input.available = ButtonAvailable(session);
-    input.zoom = session.settings.Zoom();
-    input.roundedBorders = session.settings.RoundedBorders() && session.cards.roundedBordersUsable;
-    input.language = session.settings.TextLanguage();
-    input.nowMs = TickCountRead();
-    TickCatchUp();  // the counter's handler only runs when asked, so the thread can sleep
-    input.animationCounter = session.animationCounter.load();
-    return input;
-}
-
-}  // namespace
-
-void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks) {
-    SessionTitleRefresh(session);
-    ButtonZonesBuild(session.game.layout, session.buttonZones);
-    DrawFrame(*session.drawing, session.game, session.game.liftZoom, SessionScene(session),
-              SessionFrameInput(session), callbacks);
-}
-
-void SessionStillDraw(GameSession& session, ImageView still) {
-    if (!session.drawing || !session.window) return;
-    TableScene scene = SessionScene(session);
-    scene.pointer = ImageView();
-    TableFrameInput input = SessionFrameInput(session);
-    input.depth = ScreenDepth();
-    session.drawing->Build(session.game, session.game.liftZoom, scene, input);
-    DrawList(session.drawing->List(), still);
-}
-
-void SessionVariationChoose(GameSession& session, uint8_t variation) {
-    if (variation >= kVariationCount) return;
-    ChooseVariation(session.game, static_cast<Variation>(variation));
-}
-
-void SessionCardSetNext(GameSession& session) {
-    CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
-    CardSetApplied(session);
-}
-
-void SessionCardSetPrevious(GameSession& session) {
-    CardSetPrevious(session.cardSets, session.cards, session.settings.RoundedBorders());
-    CardSetApplied(session);
-}
-
-void SessionCardSetRandom(GameSession& session) {
-    CardSetRandom(session.cardSets, session.cards, session.settings.RoundedBorders(),
-                  session.game.seed);
-    CardSetApplied(session);
-}
-
 bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
-    GameSession session(observer);
+    Run run(observer);
+    GameSession& session = run.session;
     // The limit counts the frames of every screen from the first start and the logo on.
     session.framesLeft = options.frameLimit;
     const bool started = SessionStart(session, options);
@@ -244,7 +163,7 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             }
             SessionFrameDraw(session);
             if (!SessionFrameEnd(session)) break;
-            MenuPoll(session);
+            CommandRun(session, MenuPoll(session));
             if (session.quit) break;
             KeyHandle(session, KeyRead());
         }

@@ -11,9 +11,13 @@
 //      otherwise the pile under the pointer is tracked for the drop frame;
 //   2. the whole table is described as records and the screen brought up to date (paced by the
 //      screen update, so the loop never spins);
-//   3. the menu, when the pointer opened it in the title bar, and the command chosen in it
-//      (game/ui/menus/menus.h);
+//   3. the menu, when the pointer opened it in the title bar (game/ui/screens/menu_poll.h), and
+//      then the command chosen in it (game/ui/commands.h);
 //   4. one key: Space pauses, Escape ends the game (also when it ended the pause).
+//
+// GameMain is the top of game/ui: it owns the session (game_session.h) and the presentation that
+// answers the rules for it (table_presentation.h), runs the screens, which return what the player
+// chose, and acts on their answers. Nothing below calls back up into it.
 //
 // Exit (the button, Escape, a close request from the window manager) leaves the loop; every tick
 // handler of the program is removed before GameMain returns, so none runs after the game's data
@@ -22,22 +26,18 @@
 // was asked to install could install nothing.
 //
 // The options come from the settings file ("Duzodazev.CFG" in the working folder; a short or
-// unreadable one leaves a new player's defaults). The message boxes (game/ui/dialogs) and the menus
-// (game/ui/menus) run their own loops of frames inside a pass. A copy that finds no settings file
-// runs the first-start dialog instead of a game (game/ui/install/first_start.h), installs itself
-// and ends.
+// unreadable one leaves a new player's defaults). The message boxes and the menu
+// (game/ui/screens) run their own loops of frames inside a pass. A copy that finds no settings
+// file runs the first-start dialog instead of a game (game/ui/screens/first_start.h), installs
+// itself and ends.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
-#include "gfx/image.h"
-#include "gfx/screen.h"
-
 namespace dh {
 
 class FrameObserver;
-struct GameSession;
 
 struct GameMainOptions {
     // The generator's state for the first deal instead of one taken from the clock.
@@ -47,20 +47,5 @@ struct GameMainOptions {
 };
 
 bool GameMain(const GameMainOptions& options, FrameObserver* observer = nullptr);
-
-// Builds the frame from the session and shows it; no input is handled. Used by the main loop and
-// by every screen that shows the table; a frame shown from inside a rules operation (the automatic
-// finish's steps) holds the window callbacks until the next frame of the main loop.
-void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks = WindowCallbacks::Run);
-
-// The table as the last frame showed it, without the pointer, drawn onto `still` (a picture of
-// the table's size): what a message box stands on.
-void SessionStillDraw(GameSession& session, ImageView still);
-
-// The commands that act on the whole session (buttons and menus issue them).
-void SessionVariationChoose(GameSession& session, uint8_t variation);
-void SessionCardSetNext(GameSession& session);
-void SessionCardSetPrevious(GameSession& session);
-void SessionCardSetRandom(GameSession& session);
 
 }  // namespace dh

@@ -1,9 +1,11 @@
-// Everything one run of the game owns, in one place: the game and its presentation, the pictures,
-// the card sets, the button bar, the table window and its draw list, the options.
+// Everything one run of the game owns, in one place: the game, the pictures, the card sets, the
+// button bar, the table window and its draw list, the options, what the boxes and the menu keep.
 //
 // The session lives on GameMain's stack for the whole run. Callbacks of windows, tick handlers and
 // the presentation reach it through the context they were registered with, never through a
-// global, so that tests can run a session of their own.
+// global, so that tests can run a session of their own. The presentation that answers the rules
+// (table_presentation.h) opens screens, so it stands above the session: GameMain owns it beside
+// the session and hands it in.
 #pragma once
 
 #include <atomic>
@@ -13,17 +15,16 @@
 
 #include "game/game.h"
 #include "game/language.h"
+#include "game/presentation.h"
 #include "game/ui/buttons/button_bar.h"
 #include "game/ui/buttons/button_zones.h"
 #include "game/ui/card_images.h"
 #include "game/ui/cards/card_sets.h"
-#include "game/ui/dialogs/dialog.h"
+#include "game/ui/dialogs/dialog_keep.h"
 #include "game/ui/menus/menu_tracking.h"
-#include "game/ui/menus/menu_tree.h"
 #include "game/ui/open_screen.h"
 #include "game/ui/settings/settings.h"
 #include "game/ui/table/table_drawing.h"
-#include "game/ui/table_presentation.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
 #include "gfx/window_object.h"
@@ -32,17 +33,13 @@ namespace dh {
 
 class FrameObserver;
 
-// The size of the built-in button pictures, for the layout when they could not be loaded.
-inline constexpr uint32_t kButtonFallbackWidth = 69;
-inline constexpr uint32_t kButtonFallbackHeight = 63;
-
 struct GameSession {
-    explicit GameSession(FrameObserver* watcher) : presentation(*this), observer(watcher) {}
+    GameSession(Presentation& presentation, FrameObserver* watcher)
+        : game(presentation), observer(watcher) {}
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
 
-    TablePresentation presentation;
-    Game game{presentation};
+    Game game;
     // The options and highscores, as read from the settings file at start-up (the defaults of a
     // new player when there is none).
     SettingsBlock settings;
@@ -54,7 +51,6 @@ struct GameSession {
     CardSets cardSets;
     ButtonBar buttons;
     ButtonZoneList buttonZones{};
-    std::unique_ptr<Font> hintFont;
     std::optional<TableDrawing> drawing;
 
     std::unique_ptr<WindowObject> window;  // the table window below the title bar
@@ -65,11 +61,11 @@ struct GameSession {
     std::atomic<uint8_t> animationCounter{0};
     // The menu, message box or pause over the table, if any.
     OpenScreen openScreen;
-    // The message boxes' fonts, the hourglass and the last name typed on the victory box.
+    // The message boxes' fonts (the plain one writes the hints too), the hourglass and the last
+    // name typed on the victory box.
     DialogKeep dialogs;
-    // The pointer tracker of the menus (installed for the whole run) and the option entries' texts.
+    // The pointer tracker of the menus, installed for the whole run.
     MenuTracking menu{openScreen};
-    MenuOptionTexts menuOptionTexts;
     // Set by the quit command, the Exit button, Escape and a close request.
     bool quit = false;
     // Frames left before the run ends by itself ("--frames N"), counted down by every screen

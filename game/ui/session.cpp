@@ -1,12 +1,20 @@
 #include "game/ui/session.h"
 
 #include <algorithm>
+#include <array>
+#include <span>
+#include <string>
 
+#include "game/finish.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
+#include "game/ui/settings/settings.h"
+#include "game/undo_redo.h"
+#include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/window_object.h"
 #include "platform/display.h"
+#include "platform/ticks.h"
 
 namespace dh {
 
@@ -20,6 +28,53 @@ void TitleWrite(GameSession& session) {
     if (session.window) session.window->state |= kWindowTitleChanged;
 }
 
+// The card set changed: its pictures decide the card size and the work-pile gap, and the two set
+// buttons show its number.
+void CardSetApplied(GameSession& session) {
+    for (Image& picture : session.cards.slots)
+        picture = ScreenPicture(std::move(picture));
+    for (Image& picture : session.cards.fullSize)
+        picture = ScreenPicture(std::move(picture));
+    const Image& place = session.cards.slots[kCardSlotPlaceholder];
+    if (place) session.game.card = CardSize{place.Width(), place.Height()};
+    LayoutSetCardSetGap(session.game.layout, session.cards.gap);
+    const std::string label = CardSetLabel(session.cardSets);
+    CardSetButtonsCaptionSet(
+        session.buttons, std::span(reinterpret_cast<const uint8_t*>(label.data()), label.size()));
+    if (session.drawing) session.drawing->CardPicturesChanged();
+    ScreenInvalidate();
+}
+
+std::array<bool, kButtonCount> ButtonAvailable(GameSession& session) {
+    Game& game = session.game;
+    const bool autoEnd = AutoEndPossible(game);
+    return {UndoAvailable(game), RedoAvailable(game), autoEnd, !autoEnd, true, true, true, true};
+}
+
+TableScene SessionScene(GameSession& session) {
+    return TableScene{.cards = &session.cards,
+                      .buttons = &session.buttons,
+                      .background = session.background.View(),
+                      .pointer = session.pointer.View(),
+                      .hintFont = session.dialogs.fonts.plain.get()};
+}
+
+TableFrameInput SessionFrameInput(GameSession& session) {
+    WindowObject& window = *session.window;
+    TableFrameInput input;
+    input.mouseX = window.pointerX;
+    input.mouseY = window.pointerY;
+    input.hoveredButton = window.hoveredZone;
+    input.available = ButtonAvailable(session);
+    input.zoom = session.settings.Zoom();
+    input.roundedBorders = session.settings.RoundedBorders() && session.cards.roundedBordersUsable;
+    input.language = session.settings.TextLanguage();
+    input.nowMs = TickCountRead();
+    TickCatchUp();  // the counter's handler only runs when asked, so the thread can sleep
+    input.animationCounter = session.animationCounter.load();
+    return input;
+}
+
 }  // namespace
 
 bool SessionFrameEnd(GameSession& session) {
@@ -31,6 +86,23 @@ bool SessionFrameEnd(GameSession& session) {
         return false;
     }
     return true;
+}
+
+void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks) {
+    SessionTitleRefresh(session);
+    ButtonZonesBuild(session.game.layout, session.buttonZones);
+    DrawFrame(*session.drawing, session.game, session.game.liftZoom, SessionScene(session),
+              SessionFrameInput(session), callbacks);
+}
+
+void SessionStillDraw(GameSession& session, ImageView still) {
+    if (!session.drawing || !session.window) return;
+    TableScene scene = SessionScene(session);
+    scene.pointer = ImageView();
+    TableFrameInput input = SessionFrameInput(session);
+    input.depth = ScreenDepth();
+    session.drawing->Build(session.game, session.game.liftZoom, scene, input);
+    DrawList(session.drawing->List(), still);
 }
 
 void SessionTitleRefresh(GameSession& session) {
@@ -50,6 +122,31 @@ bool SessionButtonChangeTake(GameSession& session) {
 
 void SessionButtonChangeForget(GameSession& session) {
     if (session.window) session.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
+}
+
+void SessionSettingsSave(GameSession& session) {
+    SettingsSave(session.settings, session.game.seed);
+}
+
+void SessionVariationChoose(GameSession& session, uint8_t variation) {
+    if (variation >= kVariationCount) return;
+    ChooseVariation(session.game, static_cast<Variation>(variation));
+}
+
+void SessionCardSetNext(GameSession& session) {
+    CardSetNext(session.cardSets, session.cards, session.settings.RoundedBorders());
+    CardSetApplied(session);
+}
+
+void SessionCardSetPrevious(GameSession& session) {
+    CardSetPrevious(session.cardSets, session.cards, session.settings.RoundedBorders());
+    CardSetApplied(session);
+}
+
+void SessionCardSetRandom(GameSession& session) {
+    CardSetRandom(session.cardSets, session.cards, session.settings.RoundedBorders(),
+                  session.game.seed);
+    CardSetApplied(session);
 }
 
 }  // namespace dh

@@ -1,5 +1,11 @@
 // The services that every screen of a run shares, over the session it owns (game_session.h).
 //
+// The session sits between the leaves of game/ui (texts, settings, card sets, buttons, the table
+// drawing, the menu tree and the dialog pieces) and the screens (the boxes, the menu, the first
+// start): a screen calls down into these services and returns what the player chose; it never
+// calls up into the main loop (game_main.h) or the command table (commands.h), which act on its
+// answer.
+//
 // Every loop that shows frames in which the game takes input (the main loop, the menu, every
 // message box, the pause, the first start, the logo) ends each such frame the same way:
 // SessionFrameEnd counts the frame against the run's limit ("--frames N"), looks for a close
@@ -17,12 +23,26 @@
 // a press belongs to the screen it was made on.
 #pragma once
 
+#include <cstdint>
+
+#include "gfx/image.h"
+#include "gfx/screen.h"
+
 namespace dh {
 
 struct GameSession;
 
 // The end of a frame that took input. False when the run is to end (session.quit is then set).
 bool SessionFrameEnd(GameSession& session);
+
+// Builds the frame from the session and shows it; no input is handled. Used by the main loop and
+// by every screen that shows the table; a frame shown from inside a rules operation (the automatic
+// finish's steps) holds the window callbacks until the next frame of the main loop.
+void SessionFrameDraw(GameSession& session, WindowCallbacks callbacks = WindowCallbacks::Run);
+
+// The table as the last frame showed it, without the pointer, drawn onto `still` (a picture of
+// the table's size): what a message box stands on.
+void SessionStillDraw(GameSession& session, ImageView still);
 
 // The status line of the current language into the title bar, when it changed since it was last
 // put there.
@@ -36,5 +56,17 @@ void SessionStatusLineShow(GameSession& session);
 bool SessionButtonChangeTake(GameSession& session);
 // Forgets a recorded change of the buttons.
 void SessionButtonChangeForget(GameSession& session);
+
+// Writes the options and highscores to the settings file at once. A failed save keeps the old
+// file whole; the game goes on with what was chosen, and the next save tries again.
+void SessionSettingsSave(GameSession& session);
+
+// A new game of `variation` (a number outside the variations does nothing).
+void SessionVariationChoose(GameSession& session, uint8_t variation);
+// Another card set: its pictures decide the card size and the work-pile gap, and the two card-set
+// buttons show its number.
+void SessionCardSetNext(GameSession& session);
+void SessionCardSetPrevious(GameSession& session);
+void SessionCardSetRandom(GameSession& session);
 
 }  // namespace dh

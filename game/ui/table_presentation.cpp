@@ -4,10 +4,10 @@
 #include <thread>
 
 #include "game/finish.h"
-#include "game/ui/dialogs/message_boxes.h"
+#include "game/screen_size.h"
 #include "game/ui/frame_observer.h"
-#include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
+#include "game/ui/screens/message_boxes.h"
 #include "game/ui/session.h"
 #include "game/ui/settings/settings.h"
 #include "gfx/image_load.h"
@@ -29,11 +29,11 @@ void TablePresentation::BackgroundLoad(const char* name) {
 }
 
 uint32_t TablePresentation::ButtonWidth() const {
-    return session_.buttons.Width() != 0 ? session_.buttons.Width() : kButtonFallbackWidth;
+    return session_.buttons.Width() != 0 ? session_.buttons.Width() : kButtonPictureWidth;
 }
 
 uint32_t TablePresentation::ButtonHeight() const {
-    return session_.buttons.Height() != 0 ? session_.buttons.Height() : kButtonFallbackHeight;
+    return session_.buttons.Height() != 0 ? session_.buttons.Height() : kButtonPictureHeight;
 }
 
 void TablePresentation::UndoCountChanged(std::span<const uint8_t> caption) {
@@ -60,11 +60,10 @@ void TablePresentation::VictoryShow() {
     ::dh::VictoryShow(session_);
 }
 
-// Options take effect and are saved at once. A save that fails keeps the old file whole; the game
-// goes on with the option as chosen, and the next save tries again.
+// Options take effect and are saved at once.
 void TablePresentation::AutoTurnChanged(bool on) {
     session_.settings.AutoTurnSet(on);
-    SettingsSave(session_.settings, session_.game.seed);
+    SessionSettingsSave(session_);
 }
 
 void TablePresentation::FinishTickStart() {

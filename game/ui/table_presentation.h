@@ -1,5 +1,8 @@
 // What the rules ask of the screen, answered for the running game.
 //
+// The presentation stands above the screens: the rules' deal warning and victory open message
+// boxes (game/ui/screens). GameMain owns it beside the session it answers for.
+//
 // The rules call these from inside their operations (a drop, a deal, the automatic finish). None
 // of them runs the main loop's input handling: FrameShow only builds and shows a frame, and the
 // input it sees waits for the main loop, so a click during the automatic finish cannot start Undo
@@ -17,7 +20,9 @@ struct GameSession;
 
 class TablePresentation : public Presentation {
   public:
-    explicit TablePresentation(GameSession& session) : session_(session) {}
+    // Made before the session it answers for (the session's game needs the presentation), so it
+    // takes the session's address and calls nothing on it until the rules call it.
+    explicit TablePresentation(GameSession* session) : session_(*session) {}
 
     void BackgroundLoad(const char* name) override;
     uint32_t ButtonWidth() const override;

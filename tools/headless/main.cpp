@@ -22,6 +22,7 @@
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
 #include "game/ui/menus/menu_tracking.h"
+#include "game/ui/session.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_record.h"
 #include "gfx/graphics_start.h"

@@ -88,7 +88,7 @@ bool ButtonCaptionSet(ButtonBar& bar, uint32_t button, std::span<const uint8_t> 
     return changed;
 }
 
-bool ButtonSetLabelSet(ButtonBar& bar, std::span<const uint8_t> label) {
+bool CardSetButtonsCaptionSet(ButtonBar& bar, std::span<const uint8_t> label) {
     const bool next = ButtonCaptionSet(bar, 7, label);
     const bool previous = ButtonCaptionSet(bar, 8, label);
     return next && previous;

@@ -52,8 +52,8 @@ ButtonBar ButtonsLoad();
 // (nothing changed) for another button number, a longer caption or missing clean copies.
 bool ButtonCaptionSet(ButtonBar& bar, uint32_t button, std::span<const uint8_t> caption);
 
-// The card-set label (CardSetLabel: "(3-12)" for the third of twelve sets) on both card-set
-// buttons.
-bool ButtonSetLabelSet(ButtonBar& bar, std::span<const uint8_t> label);
+// The card-set label (CardSetLabel: "(3-12)" for the third of twelve sets) as the caption of both
+// card-set buttons (7 and 8).
+bool CardSetButtonsCaptionSet(ButtonBar& bar, std::span<const uint8_t> label);
 
 }  // namespace dh

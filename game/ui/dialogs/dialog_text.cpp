@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/bytes.h"
+
 namespace dh {
 
 namespace {
@@ -30,9 +32,7 @@ int32_t DialogTextLayout(std::span<const DialogTextRecord> records, uint32_t wid
     int32_t y = 0;
     for (const DialogTextRecord& record : records) {
         y += record.yStep;
-        TextBytes rest = record.text;
-        if (const auto zero = std::find(rest.begin(), rest.end(), uint8_t{0}); zero != rest.end())
-            rest = rest.first(static_cast<size_t>(zero - rest.begin()));
+        TextBytes rest = BytesBeforeZero(record.text);
         for (;;) {
             const auto brk = std::find(rest.begin(), rest.end(), kTextLineBreak);
             const TextBytes shown = rest.first(static_cast<size_t>(brk - rest.begin()));

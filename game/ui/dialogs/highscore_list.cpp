@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "game/ui/texts/dialog_texts.h"
+#include "platform/bytes.h"
 
 namespace dh {
 
@@ -39,8 +40,7 @@ bool HighscoreQualifies(const SettingsBlock& settings, Variation variation, uint
 uint32_t HighscoreInsert(SettingsBlock& settings, Variation variation, uint32_t score,
                          std::span<const uint8_t> name) {
     name = name.first(std::min<size_t>(name.size(), kHighscoreNameSize));
-    if (const auto zero = std::find(name.begin(), name.end(), uint8_t{0}); zero != name.end())
-        name = name.first(static_cast<size_t>(zero - name.begin()));
+    name = BytesBeforeZero(name);
     uint32_t place = kHighscorePlaces;
     while (place > 0 && settings.HighscoreScore(variation, place - 1) < score)
         --place;

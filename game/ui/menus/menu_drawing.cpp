@@ -14,16 +14,10 @@ constexpr uint8_t kFace = 7;
 constexpr uint8_t kBlack = 0;
 constexpr uint16_t kAdd = DrawMode(3);
 
-int16_t S16(int32_t v) {
-    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
-}
-uint16_t U16(int32_t v) {
-    return static_cast<uint16_t>(std::clamp<int32_t>(v, 0, UINT16_MAX));
-}
-
 void Line(DrawListWriter& out, int32_t x, int32_t y, int32_t w, int32_t h, uint8_t colour) {
     if (w <= 0 || h <= 0) return;
-    out.FillPalette(S16(x), S16(y), U16(w), U16(h), colour, nullptr);
+    out.FillPalette(RecClampS16(x), RecClampS16(y), RecClampU16(w), RecClampU16(h), colour,
+                    nullptr);
 }
 
 // A one-pixel bevel around (x, y, w, h): `topLeft` on the top row and left column, `bottomRight`
@@ -48,9 +42,10 @@ void Background(DrawListWriter& out, const MenuBox& box, ImageView picture) {
     }
     for (int32_t y = 0; y < box.h; y += picture.Height()) {
         for (int32_t x = 0; x < box.w; x += picture.Width()) {
-            out.Image(S16(box.x + x), S16(box.y + y),
-                      U16(std::min<int32_t>(picture.Width(), box.w - x)),
-                      U16(std::min<int32_t>(picture.Height(), box.h - y)), picture.Object());
+            out.Image(RecClampS16(box.x + x), RecClampS16(box.y + y),
+                      RecClampU16(std::min<int32_t>(picture.Width(), box.w - x)),
+                      RecClampU16(std::min<int32_t>(picture.Height(), box.h - y)),
+                      picture.Object());
         }
     }
 }
@@ -96,13 +91,13 @@ bool MenuDrawing::Build(const MenuTracking& menu, ImageView picture) {
             if (length == 0) continue;
             const int32_t width = static_cast<int32_t>(length) * kMenuCharWidth;
             if (chosen) {
-                out.Text(S16(box.x + kMenuCharWidth), S16(top), U16(width), kMenuEntryHeight,
-                         slot.data(), static_cast<uint16_t>(length), 0, nullptr, kBlack, kFace,
-                         kAdd);
+                out.Text(RecClampS16(box.x + kMenuCharWidth), RecClampS16(top), RecClampU16(width),
+                         kMenuEntryHeight, slot.data(), static_cast<uint16_t>(length), 0, nullptr,
+                         kBlack, kFace, kAdd);
             } else {
-                out.Text(S16(box.x + kMenuCharWidth), S16(top), U16(width), kMenuEntryHeight,
-                         slot.data(), static_cast<uint16_t>(length), 0, nullptr, kFace, kBlack,
-                         static_cast<uint16_t>(kDrawTransparent | kAdd));
+                out.Text(RecClampS16(box.x + kMenuCharWidth), RecClampS16(top), RecClampU16(width),
+                         kMenuEntryHeight, slot.data(), static_cast<uint16_t>(length), 0, nullptr,
+                         kFace, kBlack, static_cast<uint16_t>(kDrawTransparent | kAdd));
             }
         }
         // The edges last: the entries fill the box to its border, the bevel stays whole.

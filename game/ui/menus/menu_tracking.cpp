@@ -165,6 +165,7 @@ void MenuTracking::Close() {
     title_ = -1;
     selected_.fill(-1);
     tree_ = nullptr;
+    texts_ = MenuTextState{};  // its sources lived as long as the opened menu
 }
 
 std::string MenuPathText(const MenuTracking& menu) {

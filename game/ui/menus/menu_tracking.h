@@ -3,8 +3,8 @@
 // MenuTracking is the pointer tracker of the screen update (gfx/screen.h). While the table is
 // the open screen it only watches: the pointer in the title bar (screen rows 0..19) with no
 // button held sets the menu-open mark, which the main loop finds at the end of its pass
-// (MenuPoll). From then on, until the mark is cleared, it takes the pointer, so no window hears
-// of it:
+// (MenuPoll, game/ui/screens/menu_poll.h). From then on, until the mark is cleared, it takes the
+// pointer, so no window hears of it:
 //   - the title under the pointer becomes the selected title; while the left button is held its
 //     pull-down is open, otherwise the title stays selected but closed;
 //   - the entry under the pointer becomes its list's selected entry; an entry with a list of its
@@ -81,7 +81,8 @@ class MenuTracking : public PointerTracker {
 
     // The menu-open mark.
     bool Marked() const { return marked_; }
-    // Starts tracking the marked menu over `tree` with the texts of the moment.
+    // Starts tracking the marked menu over `tree` with the texts of the moment; the sources
+    // `texts` points at must last until the mark is cleared.
     void Begin(const MenuTree& tree, const MenuTextState& texts);
     // The command chosen when the mark was cleared (0: none), taken once.
     uint32_t ChosenTake();

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "game/ui/commands.h"
+#include "game/ui/command_numbers.h"
 #include "game/ui/texts/menu_texts.h"
 #include "game/ui/texts/variation_rules.h"
 

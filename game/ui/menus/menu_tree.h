@@ -15,8 +15,8 @@
 //
 // Five entries change their text at run time and hold a source instead of a fixed text: the undo
 // and redo entries show the histories' counts (Game::historyTexts), and the three option entries
-// offer to switch their option the other way (MenuOptionTexts, set by OptionTextsUpdate). An entry
-// with an empty text is a separator.
+// offer to switch their option the other way (MenuOptionTexts, made from the options whenever the
+// menu opens). An entry with an empty text is a separator.
 #pragma once
 
 #include <array>

@@ -7,10 +7,6 @@
 
 namespace dh {
 
-std::unique_ptr<Font> HintFontCreate() {
-    return FontCreate(kHintFontNumber, kHintFontColour);
-}
-
 bool HintBox::Render(std::span<const uint8_t> text, const Font* font) {
     const auto length = static_cast<uint32_t>(std::min<size_t>(text.size(), kHintTextCapacity));
     const std::span<const uint8_t> shown = text.first(length);

@@ -23,12 +23,6 @@ inline constexpr uint32_t kHintMargin = 16;  // width beyond the text's own
 inline constexpr int32_t kHintTextTop = 4;
 inline constexpr int32_t kHintBelowPointer = 20;
 inline constexpr uint32_t kHintLight = 0xC0C0C0, kHintDark = 0x404040, kHintInterior = 0x808080;
-// The font the hints are written in: the plain dialog font (font 4 in yellow).
-inline constexpr uint32_t kHintFontNumber = 4;
-inline constexpr uint32_t kHintFontColour = 0xFFFF35;
-
-// The hint font, made from the loaded font resources; null when memory runs out.
-std::unique_ptr<Font> HintFontCreate();
 
 class HintBox {
   public:

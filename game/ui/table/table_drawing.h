@@ -63,6 +63,7 @@ struct TableScene {
     const ButtonBar* buttons = nullptr;
     ImageView background;  // the variation's picture, kTableWidth x kTableHeight
     ImageView pointer;     // "System\Mouse.TGA"
+    // The hints are written in the message boxes' plain font (font 4 in yellow).
     const Font* hintFont = nullptr;
 };
 

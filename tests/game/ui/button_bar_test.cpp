@@ -90,7 +90,7 @@ TEST_F(Captions, ANewCaptionReplacesTheOldOneInsteadOfDrawingOverIt) {
 }
 
 TEST_F(Captions, SetLabelGoesOnBothCardSetButtons) {
-    ASSERT_TRUE(ButtonSetLabelSet(bar, TextSpan("(3-12)")));  // 6 cells from x = 10
+    ASSERT_TRUE(CardSetButtonsCaptionSet(bar, TextSpan("(3-12)")));  // 6 cells from x = 10
     for (uint32_t b : {6u, 7u}) {
         for (uint32_t kind : {kButtonNormal, kButtonHighlight}) {
             EXPECT_EQ(BlackRuns(bar.pictures[b][kind], 50),
@@ -100,7 +100,7 @@ TEST_F(Captions, SetLabelGoesOnBothCardSetButtons) {
     }
     EXPECT_TRUE(BlackRuns(bar.pictures[0][kButtonNormal], 50).empty());
     // The largest numbers still fit the caption (and are cut at the picture's edges).
-    EXPECT_TRUE(ButtonSetLabelSet(bar, TextSpan("(4294967296-4294967295)")));
+    EXPECT_TRUE(CardSetButtonsCaptionSet(bar, TextSpan("(4294967296-4294967295)")));
 }
 
 TEST_F(Captions, RefusedWithoutCleanCopiesForOtherButtonsOrTooLongCaptions) {

@@ -28,13 +28,13 @@
 #include "game/table_text.h"
 #include "game/time_score.h"
 #include "game/ui/commands.h"
-#include "game/ui/dialogs/dialog.h"
 #include "game/ui/dialogs/dialog_picture.h"
 #include "game/ui/dialogs/dialog_text.h"
 #include "game/ui/dialogs/highscore_list.h"
-#include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
+#include "game/ui/screens/dialog.h"
+#include "game/ui/screens/message_boxes.h"
 #include "game/ui/texts/dialog_texts.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_list.h"
@@ -380,8 +380,8 @@ TEST(GameMainTest, EveryBoxShowsAndClosesInBothLanguages) {
         {"highscores", [](GameSession& s) { HighscoresShow(s); }},
         // As the rules reach them: a row that cannot be dealt, a game won (with no points, so
         // without a name to enter).
-        {"deal-warning", [](GameSession& s) { s.presentation.DealWarningShow(); }},
-        {"victory", [](GameSession& s) { s.presentation.VictoryShow(); }},
+        {"deal-warning", [](GameSession& s) { s.game.presentation->DealWarningShow(); }},
+        {"victory", [](GameSession& s) { s.game.presentation->VictoryShow(); }},
         // A box whose picture is missing still waits for its answer and closes.
         {"missing",
          [](GameSession& s) {
@@ -551,7 +551,7 @@ TEST(GameMainTest, AFrameLimitEndsTheRunInEveryScreenThatWaits) {
         {"logo", true, nullptr},
         {"first-start", false, nullptr},
         {"about", true, [](GameSession& s) { AboutShow(s); }},
-        {"victory", true, [](GameSession& s) { s.presentation.VictoryShow(); }},
+        {"victory", true, [](GameSession& s) { s.game.presentation->VictoryShow(); }},
         {"pause", true, [](GameSession&) { HeadlessKeyTap(kScanSpace); }},
         {"menu", true, [](GameSession&) { HeadlessPointerSet(100, 10, 0); }},
     };
@@ -659,7 +659,7 @@ TEST(GameMainTest, BoxTextsStandWhereTheirRecordsPutThem) {
         {"deal-warning", "Pergament.bmp", [](GameSession& s) { DealWarningShow(s); },
          one(DialogText::DealWarning, 0, 100)},
         // A game won with no points: the congratulation without a name to enter.
-        {"victory", "Sieg.bmp", [](GameSession& s) { s.presentation.VictoryShow(); },
+        {"victory", "Sieg.bmp", [](GameSession& s) { s.game.presentation->VictoryShow(); },
          one(DialogText::VictoryNoEntry, 20, 60)},
         {"highscores", "Sieg.bmp", [](GameSession& s) { HighscoresShow(s); },
          [](const GameSession& s) {

@@ -10,7 +10,7 @@
 
 #include "game/cp437.h"
 #include "game/history_counts.h"
-#include "game/ui/commands.h"
+#include "game/ui/command_numbers.h"
 #include "game/ui/menus/menu_drawing.h"
 #include "game/ui/menus/menu_tracking.h"
 #include "game/ui/menus/menu_tree.h"
@@ -97,9 +97,9 @@ TEST(MenuTree, EveryCommandHasOneEntry) {
         std::set<int16_t> rulesLists;
         for (const MenuList& list : tree.lists) {
             for (const MenuEntry& e : list.entries) {
-                uint8_t v = 0;
-                if (CommandVariation(e.command, v) && e.submenu != kMenuNoList)
-                    rulesLists.insert(e.submenu);
+                const bool variation =
+                    e.command >= kCommandVariationFirst && e.command <= kCommandVariationLast;
+                if (variation && e.submenu != kMenuNoList) rulesLists.insert(e.submenu);
             }
         }
         for (size_t i = 0; i < tree.lists.size(); ++i) {
@@ -128,10 +128,11 @@ TEST(MenuTree, RulesFlyoutsCarryTheirVariationsCommand) {
             const MenuList* variations = tree.List(group.submenu);
             ASSERT_NE(variations, nullptr);
             for (const MenuEntry& entry : variations->entries) {
-                uint8_t v = 0;
-                ASSERT_TRUE(CommandVariation(entry.command, v)) << Str(entry.text);
+                ASSERT_GE(entry.command, kCommandVariationFirst) << Str(entry.text);
+                ASSERT_LE(entry.command, kCommandVariationLast) << Str(entry.text);
                 seen.insert(entry.command);
-                const LinesView rules = RulesLines(static_cast<Variation>(v), language);
+                const Variation v = kCommandVariations[entry.command - kCommandVariationFirst];
+                const LinesView rules = RulesLines(v, language);
                 const MenuList* lines = tree.List(entry.submenu);
                 ASSERT_NE(lines, nullptr);
                 ASSERT_EQ(lines->entries.size(), rules.Count());
@@ -157,13 +158,8 @@ TEST(Commands, VariationNumbersRoundTrip) {
     };
     for (const auto& [command, variation] : table) {
         EXPECT_EQ(VariationCommand(static_cast<uint8_t>(variation)), command);
-        uint8_t v = 99;
-        ASSERT_TRUE(CommandVariation(command, v));
-        EXPECT_EQ(v, static_cast<uint8_t>(variation));
+        EXPECT_EQ(kCommandVariations[command - kCommandVariationFirst], variation);
     }
-    uint8_t v = 0;
-    for (uint32_t n : {0u, 3u, 17u, 27u, 0xFFFFFFFFu})
-        EXPECT_FALSE(CommandVariation(n, v)) << n;
     EXPECT_EQ(VariationCommand(kVariationCount), kCommandNone);
 }
 

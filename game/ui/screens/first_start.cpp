@@ -1,4 +1,4 @@
-#include "game/ui/install/first_start.h"
+#include "game/ui/screens/first_start.h"
 
 #include <algorithm>
 #include <array>
@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "game/ui/dialogs/dialog.h"
 #include "game/ui/dialogs/dialog_picture.h"
 #include "game/ui/game_session.h"
 #include "game/ui/install/install_run.h"
+#include "game/ui/screens/dialog.h"
 #include "game/ui/settings/settings.h"
 #include "game/ui/texts/dialog_texts.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/image_load.h"
+#include "platform/bytes.h"
 #include "platform/cp437_utf8.h"
 #include "platform/keyboard.h"
 
@@ -52,8 +53,7 @@ struct FirstStartDialog {
 };
 
 TextBytes PathShown(const FirstStartDialog& start) {
-    const auto zero = std::find(start.path.begin(), start.path.end(), uint8_t{0});
-    return std::span(start.path).first(static_cast<size_t>(zero - start.path.begin()));
+    return BytesBeforeZero(start.path);
 }
 
 // The master afresh from the picture file with the texts of the dialog's language; the y of the

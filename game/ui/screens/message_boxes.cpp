@@ -1,10 +1,10 @@
-#include "game/ui/dialogs/message_boxes.h"
+#include "game/ui/screens/message_boxes.h"
 
 #include <array>
 
-#include "game/ui/dialogs/dialog.h"
 #include "game/ui/dialogs/highscore_list.h"
 #include "game/ui/game_session.h"
+#include "game/ui/screens/dialog.h"
 #include "game/ui/table/table_drawing.h"
 #include "game/ui/texts/dialog_texts.h"
 #include "gfx/draw_record.h"

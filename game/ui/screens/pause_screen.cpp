@@ -1,8 +1,8 @@
-#include "game/ui/dialogs/pause_screen.h"
+#include "game/ui/screens/pause_screen.h"
 
-#include "game/ui/dialogs/dialog.h"
 #include "game/ui/dialogs/dialog_picture.h"
 #include "game/ui/game_session.h"
+#include "game/ui/screens/dialog.h"
 
 namespace dh {
 
@@ -15,7 +15,7 @@ std::optional<KeyPress> PauseShow(GameSession& session) {
     Image& hourglass = session.dialogs.hourglass;
     if (!hourglass) hourglass = DialogPictureLoad("Sanduhr.bmp");
     std::unique_ptr<OpenDialog> pause =
-        DialogOpenKept(session, hourglass.View(), OpenScreenKind::Pause);
+        DialogOpenBorrowed(session, hourglass.View(), OpenScreenKind::Pause);
     for (;;) {
         if (!DialogFrame(*pause)) return std::nullopt;
         if (DialogClickTake(*pause)) return std::nullopt;

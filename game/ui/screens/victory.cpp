@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 
-#include "game/ui/dialogs/dialog.h"
 #include "game/ui/dialogs/highscore_list.h"
-#include "game/ui/dialogs/message_boxes.h"
 #include "game/ui/game_session.h"
+#include "game/ui/screens/dialog.h"
+#include "game/ui/screens/message_boxes.h"
+#include "game/ui/session.h"
 #include "game/ui/texts/dialog_texts.h"
+#include "platform/bytes.h"
 #include "platform/keyboard.h"
 
 namespace dh {
@@ -24,11 +26,6 @@ namespace {
 constexpr int32_t kVictoryOffset = 20;
 constexpr int32_t kVictoryYStep = 60;
 constexpr uint32_t kNameVisible = 100;
-
-TextBytes NameShown(std::span<const uint8_t> name) {
-    const auto zero = std::find(name.begin(), name.end(), uint8_t{0});
-    return name.first(static_cast<size_t>(zero - name.begin()));
-}
 
 }  // namespace
 
@@ -58,7 +55,7 @@ void VictoryShow(GameSession& session) {
     OpenDialog& open = *dialog;
     field.redraw = [&open, &name, &field, nameY] {
         DialogRefresh(open);
-        DialogEditLineDraw(open, NameShown(name), field.cursor, nameY, kVictoryOffset);
+        DialogEditLineDraw(open, BytesBeforeZero(name), field.cursor, nameY, kVictoryOffset);
     };
     field.redraw();
     for (;;) {
@@ -68,7 +65,7 @@ void VictoryShow(GameSession& session) {
     }
     HighscoreInsert(session.settings, variation, score, name);
     // A save that fails keeps the old file; the entry stays in the list of this run.
-    SettingsSave(session.settings, session.game.seed);
+    SessionSettingsSave(session);
     DialogClose(std::move(dialog));
 }
 

@@ -1,9 +1,9 @@
-#include "game/ui/dialogs/dialog.h"
+#include "game/ui/screens/dialog.h"
 
 #include <algorithm>
 
+#include "game/screen_size.h"
 #include "game/ui/dialogs/dialog_picture.h"
-#include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
 #include "game/ui/session.h"
 #include "game/ui/table/table_drawing.h"
@@ -17,16 +17,10 @@ namespace dh {
 
 namespace {
 
-constexpr int32_t kScreenWidth = 1024;
-constexpr int32_t kScreenHeight = 768;
 constexpr int32_t kEditCharWidth = 8;  // the editor's mark moves by the system font's cell
 constexpr int32_t kEditMarkBelow = 5;
 constexpr uint8_t kEditMarkOverwrite = '_';
 constexpr uint8_t kEditMarkInsert = 0xDB;  // full block
-
-int16_t S16(int32_t v) {
-    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
-}
 
 // The still and the picture (when there is one) into the dialog's own list.
 void DialogListBuild(OpenDialog& dialog) {
@@ -34,12 +28,14 @@ void DialogListBuild(OpenDialog& dialog) {
     if (dialog.still) {
         list.Image(0, 0, dialog.still.Width(), dialog.still.Height(), dialog.still.Object(), 0);
     }
-    const ImageView picture = dialog.kept ? dialog.kept : dialog.shown.View();
+    const ImageView picture = dialog.borrowed ? dialog.borrowed : dialog.shown.View();
     if (picture) {
-        dialog.x = (kScreenWidth - static_cast<int32_t>(picture.Width())) / 2;
-        dialog.y = (kScreenHeight - static_cast<int32_t>(picture.Height())) / 2;
-        dialog.pictureRecord = list.Image(S16(dialog.x), S16(dialog.y), picture.Width(),
-                                          picture.Height(), picture.Object(), kDrawTransparent);
+        dialog.x = (static_cast<int32_t>(kScreenWidth) - static_cast<int32_t>(picture.Width())) / 2;
+        dialog.y =
+            (static_cast<int32_t>(kScreenHeight) - static_cast<int32_t>(picture.Height())) / 2;
+        dialog.pictureRecord =
+            list.Image(RecClampS16(dialog.x), RecClampS16(dialog.y), picture.Width(),
+                       picture.Height(), picture.Object(), kDrawTransparent);
     }
 }
 
@@ -90,10 +86,10 @@ std::unique_ptr<OpenDialog> DialogOpen(GameSession& session, const char* picture
     return DialogStart(std::move(dialog), backdrop);
 }
 
-std::unique_ptr<OpenDialog> DialogOpenKept(GameSession& session, ImageView picture,
-                                           OpenScreenKind kind) {
+std::unique_ptr<OpenDialog> DialogOpenBorrowed(GameSession& session, ImageView picture,
+                                               OpenScreenKind kind) {
     auto dialog = std::make_unique<OpenDialog>(session, kind, "");
-    dialog->kept = picture;
+    dialog->borrowed = picture;
     return DialogStart(std::move(dialog), {});
 }
 

@@ -29,8 +29,9 @@
 // gives the clock back the state it had. A picture that cannot be loaded leaves the box without
 // it: the still is shown, and the box still waits for its event and closes as usual.
 //
-// The two fonts of the boxes are made at the first box and kept for the run, as is the pause's
-// hourglass; they live in the session (DialogKeep).
+// The two fonts of the boxes are made at start-up (the table's hints are written in the plain one)
+// and kept for the run, as is the pause's hourglass, loaded at the first pause; they live in the
+// session (DialogKeep, dialogs/dialog_keep.h).
 #pragma once
 
 #include <array>
@@ -51,15 +52,6 @@ namespace dh {
 
 struct GameSession;
 
-// What the boxes keep between one box and the next.
-struct DialogKeep {
-    DialogFonts fonts;
-    Image hourglass;  // the pause's picture, loaded at the first pause
-    // The name last typed on the victory box (20 bytes and a terminator), offered again at the
-    // next entry.
-    std::array<uint8_t, kHighscoreNameSize + 1> victoryName{};
-};
-
 // Image records of the list: the still and the picture, then the end mark.
 inline constexpr uint32_t kDialogListSize = 2 * 25 + 8;
 
@@ -73,7 +65,7 @@ class OpenDialog {
     GameSession& session;
     Image master;          // the box's picture with its fixed texts; empty when not loaded
     Image shown;           // what the list shows; empty when not loaded
-    ImageView kept;        // a picture owned elsewhere shown instead (the hourglass)
+    ImageView borrowed;    // a picture owned elsewhere shown instead (the hourglass)
     Image still;           // the table as it was, without the pointer
     int32_t x = 0, y = 0;  // the picture's place in the table window
     std::array<uint8_t, kDialogListSize> records{};
@@ -107,9 +99,10 @@ std::unique_ptr<BlankTable> BlankTableMake();
 // master and shown empty; the box is there all the same.
 std::unique_ptr<OpenDialog> DialogOpen(GameSession& session, const char* picture, const char* name,
                                        DialogBackdrop backdrop = {});
-// The same with a picture the caller keeps (the pause's hourglass), under the open screen `kind`.
-std::unique_ptr<OpenDialog> DialogOpenKept(GameSession& session, ImageView picture,
-                                           OpenScreenKind kind);
+// The same with a picture the caller owns and lends for the box's life (the pause's hourglass),
+// under the open screen `kind`.
+std::unique_ptr<OpenDialog> DialogOpenBorrowed(GameSession& session, ImageView picture,
+                                               OpenScreenKind kind);
 
 // The fixed texts into the master; the y below the last line.
 int32_t DialogTextDraw(OpenDialog& dialog, std::span<const DialogTextRecord> records);

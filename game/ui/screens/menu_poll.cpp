@@ -1,14 +1,16 @@
+#include "game/ui/screens/menu_poll.h"
+
 #include <algorithm>
 #include <array>
 #include <memory>
 
 #include "game/time_score.h"
-#include "game/ui/commands.h"
-#include "game/ui/game_main.h"
+#include "game/ui/command_numbers.h"
 #include "game/ui/game_session.h"
 #include "game/ui/menus/menu_drawing.h"
-#include "game/ui/menus/menus.h"
+#include "game/ui/menus/menu_tree.h"
 #include "game/ui/session.h"
+#include "game/ui/settings/settings.h"
 #include "gfx/draw_record.h"
 #include "gfx/screen.h"
 #include "gfx/window_theme.h"
@@ -50,7 +52,10 @@ std::unique_ptr<MenuWindow> MenuWindowShow() {
     return held;
 }
 
-// Steps 1 and 2: the menu runs until the mark is cleared (or the game ends meanwhile).
+// The menu from its opening to its closing: the table's pointer hidden, the clock held and the
+// menu made the open screen, the bar in the title bar and the lists in their window, frame after
+// frame until the mark is cleared (or the game ends meanwhile); then the lists go and the clock
+// and the open screen are given back.
 void MenuRun(GameSession& session) {
     MenuTracking& menu = session.menu;
     WindowObject& table = *session.window;
@@ -59,7 +64,12 @@ void MenuRun(GameSession& session) {
     const OpenScreenScope open(session.openScreen, OpenScreenKind::Menu);
     const Language language = session.settings.TextLanguage();
     const MenuTree& tree = MenuTreeOf(language);
-    menu.Begin(tree, MenuTextState{language, &session.menuOptionTexts, &session.game.historyTexts});
+    // The option entries offer the switch the other way; they cannot change while the menu is
+    // open, since its commands run after it closed.
+    const SettingsBlock& settings = session.settings;
+    const MenuOptionTexts options =
+        MenuOptionTextsMake(settings.Zoom(), settings.AutoTurn(), settings.RoundedBorders());
+    menu.Begin(tree, MenuTextState{language, &options, &session.game.historyTexts});
     MenuBarText(tree, session.title);
     table.state |= kWindowTitleChanged;
     const std::unique_ptr<MenuWindow> lists = MenuWindowShow();
@@ -76,12 +86,12 @@ void MenuRun(GameSession& session) {
 
 }  // namespace
 
-void MenuPoll(GameSession& session) {
-    if (!session.menu.Marked() || !session.window) return;
+uint32_t MenuPoll(GameSession& session) {
+    if (!session.menu.Marked() || !session.window) return kCommandNone;
     MenuRun(session);
     SessionStatusLineShow(session);
     const uint32_t command = session.menu.ChosenTake();
-    if (!session.quit) CommandRun(session, command);
+    return session.quit ? uint32_t{kCommandNone} : command;
 }
 
 }  // namespace dh
