@@ -163,7 +163,7 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             }
             SessionFrameDraw(session);
             if (!SessionFrameEnd(session)) break;
-            CommandRun(session, MenuPoll(session));
+            CommandRun(session, MenuRunIfOpened(session));
             if (session.quit) break;
             KeyHandle(session, KeyRead());
         }

@@ -3,8 +3,8 @@
 // MenuTracking is the pointer tracker of the screen update (gfx/screen.h). While the table is
 // the open screen it only watches: the pointer in the title bar (screen rows 0..19) with no
 // button held sets the menu-open mark, which the main loop finds at the end of its pass
-// (MenuPoll, game/ui/screens/menu_poll.h). From then on, until the mark is cleared, it takes the
-// pointer, so no window hears of it:
+// (MenuRunIfOpened, game/ui/screens/menu_poll.h). From then on, until the mark is cleared, it takes
+// the pointer, so no window hears of it:
 //   - the title under the pointer becomes the selected title; while the left button is held its
 //     pull-down is open, otherwise the title stays selected but closed;
 //   - the entry under the pointer becomes its list's selected entry; an entry with a list of its
@@ -79,8 +79,8 @@ class MenuTracking : public PointerTracker {
     // The same for a pointer at (x, y) with the left button held or not.
     bool PointerTrack(int32_t x, int32_t y, bool leftHeld);
 
-    // The menu-open mark.
-    bool Marked() const { return marked_; }
+    // Whether the pointer asked for the menu to open (the menu-open mark), until it is cleared.
+    bool OpenRequested() const { return marked_; }
     // Starts tracking the marked menu over `tree` with the texts of the moment; the sources
     // `texts` points at must last until the mark is cleared.
     void Begin(const MenuTree& tree, const MenuTextState& texts);

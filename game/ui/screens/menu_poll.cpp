@@ -73,7 +73,7 @@ void MenuRun(GameSession& session) {
     MenuBarText(tree, session.title);
     table.state |= kWindowTitleChanged;
     const std::unique_ptr<MenuWindow> lists = MenuWindowShow();
-    while (menu.Marked()) {
+    while (menu.OpenRequested()) {
         // The theme's picture only where it need not be quantised to a palette.
         if (lists) lists->drawing.Build(menu, ScreenDepth() != 8 ? WindowThemeMenu() : ImageView());
         ScreenUpdate();
@@ -86,8 +86,8 @@ void MenuRun(GameSession& session) {
 
 }  // namespace
 
-uint32_t MenuPoll(GameSession& session) {
-    if (!session.menu.Marked() || !session.window) return kCommandNone;
+uint32_t MenuRunIfOpened(GameSession& session) {
+    if (!session.menu.OpenRequested() || !session.window) return kCommandNone;
     MenuRun(session);
     SessionStatusLineShow(session);
     const uint32_t command = session.menu.ChosenTake();

@@ -4,8 +4,8 @@
 // The menu is modal and short-lived. Nothing about it runs while the table is played, except the
 // watch of the pointer tracker (menus/menu_tracking.h): the screen update hands it the pointer
 // before any window, and when the pointer comes into the title bar with no button held, it sets
-// the menu-open mark. The main loop calls MenuPoll once at the end of every pass; finding the
-// mark, it
+// the menu-open mark. The main loop calls MenuRunIfOpened once at the end of every pass; finding
+// the mark, it
 //   1. hides the game's pointer picture at the end of the table's list (the screen's own cursor
 //      shows while the menu runs, the table stands still under it), holds the clock and makes the
 //      menu the open screen;
@@ -28,6 +28,6 @@ struct GameSession;
 
 // Runs the menu when the pointer opened it; the command chosen in it (command_numbers.h), or
 // kCommandNone when nothing was chosen, the menu was not opened, or the game is to end.
-uint32_t MenuPoll(GameSession& session);
+uint32_t MenuRunIfOpened(GameSession& session);
 
 }  // namespace dh

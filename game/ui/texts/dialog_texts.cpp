@@ -11,11 +11,11 @@ namespace dh {
 namespace {
 
 // The maker and the author are this program's own; only the two middle lines differ by language.
-inline constexpr auto kAboutGerman =
+inline constexpr auto kAboutBoxGerman =
     Cp437Message<"Deckhaven (V1.04ß)", "", "(c) 2004 Deckhaven developers", "",
                  "deckhaven.example.org", "team@deckhaven.example.org", "",
                  "Programmierung, Grafik, Konzeption", "von", "Deckhaven developers">();
-inline constexpr auto kAboutEnglish =
+inline constexpr auto kAboutBoxEnglish =
     Cp437Message<"Deckhaven (V1.04ß)", "", "(c) 2004 Deckhaven developers", "",
                  "deckhaven.example.org", "team@deckhaven.example.org", "",
                  "Programmierung, graphic, concept", "by", "Deckhaven developers">();
@@ -70,7 +70,7 @@ inline constexpr auto kPointsHeadEnglish = Cp437<"Points">();
 TextPair DialogTextPair(DialogText text) {
     switch (text) {
         case DialogText::About:
-            return {kAboutGerman, kAboutEnglish};
+            return {kAboutBoxGerman, kAboutBoxEnglish};
         case DialogText::Help:
             return HelpTextPair();
         case DialogText::DealWarning:

@@ -10,8 +10,8 @@ namespace dh {
 namespace {
 
 inline constexpr auto kQuestionMark = Cp437<"?">();
-inline constexpr auto kAboutGerman = Cp437<"Über Deckhaven">();
-inline constexpr auto kAboutEnglish = Cp437<"About Deckhaven">();
+inline constexpr auto kAboutEntryGerman = Cp437<"Über Deckhaven">();
+inline constexpr auto kAboutEntryEnglish = Cp437<"About Deckhaven">();
 inline constexpr auto kRulesGerman = Cp437<"Hilfe - Spielregeln">();
 inline constexpr auto kRulesEnglish = Cp437<"Help - game rules">();
 
@@ -59,7 +59,7 @@ inline constexpr auto kEnglish = Cp437<"English">();
 // In the order of MenuText.
 constexpr std::array<TextPair, kMenuTextCount> kMenuTexts{{
     {kQuestionMark, kQuestionMark},
-    {kAboutGerman, kAboutEnglish},
+    {kAboutEntryGerman, kAboutEntryEnglish},
     {kRulesGerman, kRulesEnglish},
     {kGameGerman, kGameEnglish},
     {kAutomaticEndGerman, kAutomaticEndEnglish},

@@ -255,7 +255,7 @@ class Tracking : public ::testing::Test {
     // Opens the menu of `language` with the pointer at (x, y) in the bar.
     void Open(Language language, int32_t x = 500, int32_t y = 5) {
         ASSERT_FALSE(menu.PointerTrack(x, y, false));  // the mark is set; the windows still hear
-        ASSERT_TRUE(menu.Marked());
+        ASSERT_TRUE(menu.OpenRequested());
         menu.Begin(MenuTreeOf(language), texts.State(language));
     }
     void Play(const std::vector<Step>& steps) {
@@ -270,18 +270,18 @@ class Tracking : public ::testing::Test {
 
 TEST_F(Tracking, TheTitleBarSetsTheMarkOnlyOverTheTableWithNoButtonHeld) {
     EXPECT_FALSE(menu.PointerTrack(500, 20, false));  // row 20 is the table's
-    EXPECT_FALSE(menu.Marked());
+    EXPECT_FALSE(menu.OpenRequested());
     EXPECT_FALSE(menu.PointerTrack(500, 19, true));  // dragging into the bar
-    EXPECT_FALSE(menu.Marked());
+    EXPECT_FALSE(menu.OpenRequested());
     screen.kind = OpenScreenKind::Pause;
     EXPECT_FALSE(menu.PointerTrack(500, 0, false));
-    EXPECT_FALSE(menu.Marked());
+    EXPECT_FALSE(menu.OpenRequested());
     screen.kind = OpenScreenKind::Table;
     EXPECT_FALSE(menu.PointerTrack(500, 0, false));
-    EXPECT_TRUE(menu.Marked());
+    EXPECT_TRUE(menu.OpenRequested());
     // Marked and not yet run: the pointer is the menu's already.
     EXPECT_TRUE(menu.PointerTrack(500, 300, false));
-    EXPECT_TRUE(menu.Marked());
+    EXPECT_TRUE(menu.OpenRequested());
 }
 
 // Whole gestures from the opening to the closing of the menu: the command chosen, or none.
@@ -347,7 +347,7 @@ TEST_F(Tracking, GesturesChooseTheDeepestSelectedCommand) {
         SCOPED_TRACE(c.name);
         Open(c.language);
         Play(c.steps);
-        EXPECT_FALSE(menu.Marked());
+        EXPECT_FALSE(menu.OpenRequested());
         EXPECT_EQ(menu.ChosenTake(), c.command);
         EXPECT_EQ(menu.ChosenTake(), kCommandNone);  // taken once
         EXPECT_EQ(menu.Tree(), nullptr);
@@ -357,12 +357,12 @@ TEST_F(Tracking, GesturesChooseTheDeepestSelectedCommand) {
 TEST_F(Tracking, WithNoListOpenTheBarKeepsTheMenuUntilThePointerLeavesIt) {
     Open(Language::German);
     Play({{30, 10, false}, {100, 19, false}});
-    EXPECT_TRUE(menu.Marked());
+    EXPECT_TRUE(menu.OpenRequested());
     EXPECT_EQ(menu.SelectedTitle(), 2);
     EXPECT_FALSE(menu.PulldownOpen());
     EXPECT_EQ(MenuPathText(menu), "Variationen");
     Play({{100, 20, false}});
-    EXPECT_FALSE(menu.Marked());
+    EXPECT_FALSE(menu.OpenRequested());
     EXPECT_EQ(menu.ChosenTake(), kCommandNone);
 }
 
@@ -533,7 +533,7 @@ TEST_F(Look, SeparatorAndRaisedTitle) {
     EXPECT_EQ(At(hovered, rules.x + 40, top + 8), colour_[8]);
     EXPECT_EQ(At(hovered, rules.x + 40, top + 4), colour_[7]);
     menu.PointerTrack(rules.x + 40, static_cast<int32_t>(top) + 4, false);
-    EXPECT_FALSE(menu.Marked());
+    EXPECT_FALSE(menu.OpenRequested());
     EXPECT_EQ(menu.ChosenTake(), 0u);
 }
 
