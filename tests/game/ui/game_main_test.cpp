@@ -282,6 +282,21 @@ TEST(GameMainTest, TheLogoClosesByItselfAfterAboutThreeSeconds) {
     EXPECT_EQ(warp.y, 384);
 }
 
+// Closes the logo with one key, as a player would, however many frames it stays up.
+class LogoCloser {
+  public:
+    // True while the logo is the open box (the frame belongs to it).
+    bool Close(GameSession& session) {
+        if (!DialogOpenNamed(session, "logo")) return false;
+        if (!keyGiven_) HeadlessKeyTap(kScanEnter);
+        keyGiven_ = true;
+        return true;
+    }
+
+  private:
+    bool keyGiven_ = false;
+};
+
 // Opens each box from the running game in both languages, the way its command or the rules open
 // it, and answers it with a key or a press of the left button. While a box is open the driver sees
 // its name, the clock stands still, the table's list is out of the window and the window shows
@@ -301,7 +316,7 @@ class BoxVisitor : public FrameObserver {
     bool FrameShown(GameSession& session) override {
         TickManualAdvance(10);
         if (session.openScreen.kind == OpenScreenKind::Dialog) {
-            if (DialogOpenNamed(session, "logo")) return LogoAnswer();
+            if (logo_.Close(session)) return true;
             if (answered_) return true;
             answered_ = true;
             Seen& seen = seen_.back();
@@ -318,8 +333,8 @@ class BoxVisitor : public FrameObserver {
             }
             return true;
         }
-        logoKeyGiven_ = false;
-        if (pressed_) {  // the press that closed the box ends here
+        logo_ = LogoCloser{};  // a logo opened later is closed again
+        if (pressed_) {        // the press that closed the box ends here
             HeadlessPointerSet(500, 400, 0);
             pressed_ = false;
             return true;
@@ -355,18 +370,12 @@ class BoxVisitor : public FrameObserver {
     const std::vector<uint8_t>& TableShot() const { return tableShot_; }
 
   private:
-    bool LogoAnswer() {
-        if (!logoKeyGiven_) HeadlessKeyTap(kScanEnter);
-        logoKeyGiven_ = true;
-        return true;
-    }
-
     std::vector<Visit> visits_;
     std::vector<Seen> seen_;
     std::vector<uint8_t> tableShot_;
     bool answered_ = false;
     bool pressed_ = false;
-    bool logoKeyGiven_ = false;
+    LogoCloser logo_;
 };
 
 TEST(GameMainTest, EveryBoxShowsAndClosesInBothLanguages) {
@@ -593,10 +602,8 @@ class BoxTextWatcher : public FrameObserver {
     bool FrameShown(GameSession& session) override {
         TickManualAdvance(10);
         if (session.openScreen.kind == OpenScreenKind::Dialog) {
-            if (DialogOpenNamed(session, "logo")) {
-                if (!logoAnswered_) HeadlessKeyTap(kScanEnter);
-                logoAnswered_ = true;
-            } else if (!answered_) {
+            if (logo_.Close(session)) return true;
+            if (!answered_) {
                 answered_ = true;
                 Look(session);
                 HeadlessKeyTap(kScanEnter);
@@ -639,7 +646,7 @@ class BoxTextWatcher : public FrameObserver {
     std::vector<Box> boxes_;
     size_t current_ = 0;
     bool answered_ = false;
-    bool logoAnswered_ = false;
+    LogoCloser logo_;
 };
 
 TEST(GameMainTest, BoxTextsStandWhereTheirRecordsPutThem) {
@@ -720,10 +727,8 @@ class CommandRunner : public FrameObserver {
         TickManualAdvance(10);
         if (session.openScreen.kind == OpenScreenKind::Dialog) {
             // The logo before the game, and the boxes the commands open: each answered once.
-            if (DialogOpenNamed(session, "logo")) {
-                if (!logoAnswered_) HeadlessKeyTap(kScanEnter);
-                logoAnswered_ = true;
-            } else if (boxes_.empty()) {
+            if (logo_.Close(session)) return true;
+            if (boxes_.empty()) {
                 boxes_.emplace_back(session.openScreen.dialog);
                 HeadlessKeyTap(kScanEnter);
             }
@@ -760,7 +765,7 @@ class CommandRunner : public FrameObserver {
     std::vector<Case> cases_;
     std::vector<std::string> boxes_;
     bool ran_ = false;
-    bool logoAnswered_ = false;
+    LogoCloser logo_;
 };
 
 TEST(GameMainTest, EveryCommandNumberDoesItsOwnThing) {
