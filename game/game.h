@@ -20,6 +20,7 @@
 #include "game/presentation.h"
 #include "game/status_line.h"
 #include "game/table.h"
+#include "game/table_focus.h"
 #include "game/variation.h"
 
 namespace dh {
@@ -68,6 +69,8 @@ struct Game {
     // Where the lifted cards' top-left corner lies relative to the pointer: the offset at the
     // moment of the press, recorded by every lift, so the cards never jump under the pointer.
     LiftGrab liftGrab;
+    // The keyboard's place on the table (table_focus.h).
+    TableFocus focus;
     // Counted up by FinishTick, waited on and cleared by the automatic finish.
     std::atomic<uint32_t> finishSteps{0};
 };

@@ -17,6 +17,8 @@ namespace {
 
 constexpr uint32_t kLogoLimitMs = 3072;
 constexpr int32_t kLogoPointerX = 512, kLogoPointerY = 384;
+// The keys stand this far under the last line of the rules.
+constexpr int32_t kHelpKeysGap = 8;
 
 // The parchment with one centred text, until a press or a key.
 void ParchmentShow(GameSession& session, const char* name, DialogText text, int32_t yStep) {
@@ -47,7 +49,17 @@ void AboutShow(GameSession& session) {
 }
 
 void HelpShow(GameSession& session) {
-    ParchmentShow(session, "help", DialogText::Help, 40);
+    // The rules as they always stood, and the keys in a block of their own below them.
+    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Pergament.bmp", "help");
+    const Language language = session.settings.TextLanguage();
+    const std::array<DialogTextRecord, 2> records = {
+        DialogTextRecord{TextPick(DialogText::Help, language), true, 0, 40},
+        DialogTextRecord{TextPick(DialogText::HelpKeys, language), true, 0, kHelpKeysGap},
+    };
+    DialogTextDraw(*dialog, records);
+    DialogRefresh(*dialog);
+    DialogWait(*dialog);
+    DialogClose(std::move(dialog));
 }
 
 void DealWarningShow(GameSession& session) {
