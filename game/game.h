@@ -7,7 +7,8 @@
 //
 // The rules engine around it (move_rules.h, stock.h, runs.h, undo_redo.h, finish.h,
 // time_score.h) is driven by the main loop through a handful of entry points: PressOnTable,
-// DropLifted and TrackHover for the pointer, Undo, Redo and AutomaticFinish for the buttons,
+// DropLifted and TrackHover for the pointer, the focus's moves for the keys (table_focus.h, which
+// come down to PressOnCard and DropLiftedOn), Undo, Redo and AutomaticFinish for the buttons,
 // TimeTick and FinishTick from the tick thread.
 #pragma once
 

@@ -17,8 +17,9 @@ namespace {
 
 constexpr uint32_t kLogoLimitMs = 3072;
 constexpr int32_t kLogoPointerX = 512, kLogoPointerY = 384;
-// The keys stand this far under the last line of the rules.
-constexpr int32_t kHelpKeysGap = 8;
+// The keys stand this far under the last line of the rules (the German rules leave room for their
+// three lines above the parchment's lower edge, no more).
+constexpr int32_t kHelpKeysGap = 4;
 
 // The parchment with one centred text, until a press or a key.
 void ParchmentShow(GameSession& session, const char* name, DialogText text, int32_t yStep) {

@@ -27,20 +27,16 @@ inline constexpr auto kHelpEnglish =
                  "Possible moves will be highlighted with blue",
                  "Impossible moves will be highlighted with red", "">();
 
-// The keys, in a box of their own under the rules: every move and command without the mouse.
+// The keys, in three lines under the rules: the parchment has room for no more below the German
+// rules.
 inline constexpr auto kHelpKeysGerman =
-    Cp437Message<"Tasten:", "Pfeile, Pos1, Ende, Bild auf/ab: Stapel und Karte",
-                 "Enter: Karten aufnehmen, ablegen, Karte ziehen",
-                 "Esc: aufgenommene Karten zurück, sonst Ende",
-                 "T: Karte auf einen Zielstapel, A: automatisches Ende",
-                 "Strg+Z: Zug zurück, Strg+Y: Zug wiederholen",
-                 "F1: Regeln, F2: neues Spiel, F10: Menü, Leertaste: Pause">();
+    Cp437Message<"Pfeile, Pos1, Ende, Bild: wählen; Enter: nehmen, ablegen",
+                 "Esc: zurück; T: Zielstapel; A: Auto-Ende; Leertaste: Pause",
+                 "Strg+Z: zurück, Strg+Y: wieder; F1 Regeln, F2 neu, F10 Menü">();
 inline constexpr auto kHelpKeysEnglish =
-    Cp437Message<"Keys:", "Arrows, Home, End, Page Up/Down: pile and card",
-                 "Enter: pick up cards, put them down, draw a card",
-                 "Esc: picked-up cards back, else quit",
-                 "T: card to a target pile, A: automatic end", "Ctrl+Z: undo, Ctrl+Y: redo",
-                 "F1: rules, F2: new game, F10: menu, Space: pause">();
+    Cp437Message<"Arrows, Home, End, PgUp/Dn: choose; Enter: take, put down",
+                 "Esc: put back; T: to target; A: auto end; Space: pause",
+                 "Ctrl+Z: undo, Ctrl+Y: redo; F1 rules, F2 new game, F10 menu">();
 
 }  // namespace
 
