@@ -56,16 +56,12 @@ void AboutShow(GameSession& session) {
 
 void HelpShow(GameSession& session) {
     // The rules as they always stood, and the keys in a block of their own below them.
-    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Pergament.bmp", "help");
     const Language language = session.settings.TextLanguage();
     const std::array<DialogTextRecord, 2> records = {
         DialogTextRecord{TextPick(DialogText::Help, language), true, 0, 40},
         DialogTextRecord{TextPick(DialogText::HelpKeys, language), true, 0, kHelpKeysGap},
     };
-    DialogTextDraw(*dialog, records);
-    DialogRefresh(*dialog);
-    DialogWait(*dialog);
-    DialogClose(std::move(dialog));
+    MessageShow(session, "Pergament.bmp", "help", records);
 }
 
 void DealWarningShow(GameSession& session) {
