@@ -188,8 +188,9 @@ void FocusMove(Game& game, FocusStep step) {
 }
 
 void FocusEnter(Game& game) {
-    TableFocus focus = FocusValid(game);
+    const TableFocus focus = FocusValid(game);
     if (!focus.shown) return;
+    game.focus = focus;
     if (focus.carrying) {
         game.focus.carrying = false;
         DropLiftedOn(game, focus.pile);
