@@ -58,6 +58,12 @@ struct Game {
     TableBlock table;
     GameState state;
     uint32_t seed = 0;
+    // The generator's state at the moment the game being played began to be dealt: the deal's
+    // number, which deals the same cards again with the same variation (DealNumbered).
+    uint32_t dealNumber = 0;
+    // A move has been made since the deal: the game counts as played, and leaving it for another
+    // deal ends it unfinished. Cleared by every deal and by a win.
+    bool moveMade = false;
     CardSize card;
 
     HistoryStack undoHistory;
@@ -76,6 +82,11 @@ struct Game {
 // variation from the generator, empties both histories and shows the short status line with
 // 0 points and 0 seconds.
 void NewGame(Game& game);
+
+// Deals game number `number` of the current variation: the generator is set to the number and
+// NewGame deals from it, so a number always gives the same cards whatever ran before it. Restarting
+// a game is dealing its own number again.
+void DealNumbered(Game& game, uint32_t number);
 
 // Switches to variation v and deals a new game; choosing the variation being played changes
 // nothing.

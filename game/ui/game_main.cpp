@@ -67,6 +67,10 @@ void ButtonChangeHandle(GameSession& session) {
     PressOnTable(game, x, y, window.buttons);
 }
 
+bool SessionResumeOn(const GameSession&) {
+    return true;
+}
+
 // The start-up up to the first frame: the pointer picture and the display mode, the clocks, the
 // table picture and the options, the button pictures and the fonts, the table window and its
 // draw list, the first start or the logo, the card sets and the first deal. False when the game
@@ -84,6 +88,7 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     game.seed = options.seed ? *options.seed : SeedFromClock();
     // A missing or short file leaves the defaults (or the installer's options) in place.
     SettingsLoad(session.settings);
+    session.statistics = StatisticsLoad();
     game.state.autoTurn = session.settings.AutoTurn();
     session.buttons = ButtonsLoad();
     // The boxes' fonts now: the table's hints are written in the plain one from the first frame.
@@ -122,6 +127,8 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (!CardSetsDiscover(session.cardSets)) return false;
     SessionCardSetNext(session);
     NewGame(game);
+    // A deal asked for by number comes first; otherwise the game kept at the last end goes on.
+    if (!options.seed && SessionResumeOn(session)) SessionSavedGameResume(session);
     ScreenPointerTrackerSet(&session.menu);
     SessionStatusLineShow(session);
     SessionFrameDraw(session);
@@ -168,6 +175,10 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             KeyHandle(session, KeyRead());
         }
     }
+    // A game in which a move was made is kept for the next start; without that (the option off,
+    // or a save that failed) quitting ends it unfinished.
+    if (session.game.moveMade && !(SessionResumeOn(session) && SessionSavedGameKeep(session)))
+        SessionGameLost(session);
     SessionEnd(session);
     return started;
 }

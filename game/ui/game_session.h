@@ -24,6 +24,7 @@
 #include "game/ui/menus/menu_tracking.h"
 #include "game/ui/open_screen.h"
 #include "game/ui/settings/settings.h"
+#include "game/ui/settings/statistics.h"
 #include "game/ui/table/table_drawing.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
@@ -43,6 +44,8 @@ struct GameSession {
     // The options and highscores, as read from the settings file at start-up (the defaults of a
     // new player when there is none).
     SettingsBlock settings;
+    // Played, won and the rest per variation, from their own file (fresh when there is none).
+    Statistics statistics;
     FrameObserver* observer;
 
     Image pointer;     // drawn at the pointer as the last record of every frame

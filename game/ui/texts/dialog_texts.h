@@ -33,8 +33,15 @@ enum class DialogText : uint8_t {
     InstallProgress,
     // Below the input line, after Enter on a destination the installation cannot take.
     InstallRefused,
+    // The deal-number box: its title and keys, the number typed on the line below.
+    DealNumberEntry,
+    // The statistics box: its title (the variation's name follows on the line below), the column
+    // of what each figure is, and the key that resets them.
+    StatisticsTitle,
+    StatisticsLabels,
+    StatisticsKeys,
 };
-inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::InstallRefused) + 1;
+inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::StatisticsKeys) + 1;
 
 TextPair DialogTextPair(DialogText text);
 

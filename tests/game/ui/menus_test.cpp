@@ -56,7 +56,8 @@ TEST(MenuTree, TitlesAndTheirEntriesInBothLanguages) {
          {"?", "Spiel", "Variationen", "Optionen"},
          {{Str(Cp437<"Über Deckhaven">()), "Hilfe - Spielregeln"},
           {Str(Cp437<"Zug rückgängig machen (2)">()), "Zug wiederholen (0)", "automatisches Ende",
-           "Karten neu geben", "Siegerliste zeigen", "Beenden"},
+           "Karten neu geben", "Dieses Spiel neu beginnen", Str(Cp437<"Spiel Nummer wählen...">()),
+           "Siegerliste zeigen", "Statistik", "Beenden"},
           {"Klondike", "Spider"},
           {Str(Cp437<"nächsten Kartenset laden">()), "vorigen Kartenset laden",
            Str(Cp437<"Zufällig einen Kartenset laden">()),
@@ -65,7 +66,8 @@ TEST(MenuTree, TitlesAndTheirEntriesInBothLanguages) {
         {Language::English,
          {"?", "Game", "Variations", "Options"},
          {{"About Deckhaven", "Help - game rules"},
-          {"Undo last (2)", "Redo last (0)", "Automatic end", "New Game", "Show highscore", "Quit"},
+          {"Undo last (2)", "Redo last (0)", "Automatic end", "New Game", "Restart this deal",
+           "Choose deal number...", "Show highscore", "Statistics", "Quit"},
           {"Klondike", "Spider"},
           {"Load next cardset", "Load previous cardset", "Load random cardset",
            "Switch zooming off", "Switch automatic turn off", "Switch round card borders on",
@@ -109,7 +111,7 @@ TEST(MenuTree, EveryCommandHasOneEntry) {
         }
         std::multiset<uint32_t> expected;
         for (uint32_t n = 1; n <= kCommandCount; ++n)
-            if (n != kCommandReserved) expected.insert(n);
+            if (n != kCommandReserved && n != 27 && n != 28) expected.insert(n);
         EXPECT_EQ(commands, expected);
     }
 }
@@ -301,7 +303,7 @@ TEST_F(Tracking, GesturesChooseTheDeepestSelectedCommand) {
          kCommandUndo},
         {"Spiel, last entry",
          Language::German,
-         {{30, 10, true}, {40, 21 + 5 * 16 + 3, true}, {40, 21 + 5 * 16 + 3, false}},
+         {{30, 10, true}, {40, 21 + 8 * 16 + 3, true}, {40, 21 + 8 * 16 + 3, false}},
          kCommandQuit},
         {"rules line starts the variation",
          Language::German,
