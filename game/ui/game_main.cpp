@@ -14,6 +14,7 @@
 #include "game/ui/screens/message_boxes.h"
 #include "game/ui/screens/pause_screen.h"
 #include "game/ui/session.h"
+#include "game/ui/settings/saved_game.h"
 #include "game/ui/table/animation.h"
 #include "game/ui/table_presentation.h"
 #include "gfx/image_load.h"
@@ -67,8 +68,9 @@ void ButtonChangeHandle(GameSession& session) {
     PressOnTable(game, x, y, window.buttons);
 }
 
-bool SessionResumeOn(const GameSession&) {
-    return true;
+// Whether the game is kept over the end of a run (an option of our own, on unless switched off).
+bool SessionResumeOn(const GameSession& session) {
+    return session.options.GetBool(kResumeOption, true);
 }
 
 // The start-up up to the first frame: the pointer picture and the display mode, the clocks, the
@@ -88,6 +90,9 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     game.seed = options.seed ? *options.seed : SeedFromClock();
     // A missing or short file leaves the defaults (or the installer's options) in place.
     SettingsLoad(session.settings);
+    // A missing or damaged options file gives every option of our own its default.
+    OptionsLoad(session.options);
+    // So do missing or damaged statistics: the figures start again, nothing else is touched.
     session.statistics = StatisticsLoad();
     game.state.autoTurn = session.settings.AutoTurn();
     session.buttons = ButtonsLoad();

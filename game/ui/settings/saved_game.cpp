@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <numeric>
-#include <string>
 
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -97,28 +96,16 @@ std::optional<GameSnapshot> SavedGameLoad(const char* name) {
 }
 
 bool SavedGameSave(const GameSnapshot& snapshot, const char* name) {
-    const std::vector<uint8_t> bytes = SavedGameEncode(snapshot);
-    // Beside the real file, so that the rename stays inside one folder and one device.
-    const std::string temporary = std::string(name) + ".tmp";
-    bool written = false;
-    {
-        OpenFile file(FileCreate(temporary.c_str(), 0));
-        written =
-            file && FileWrite(file.Handle(), bytes) == bytes.size() && FileFlush(file.Handle());
-    }
-    if (written && FileRename(temporary.c_str(), name)) return true;
-    FileDelete(temporary.c_str());
-    return false;
+    return FileReplaceAtomic(name, SavedGameEncode(snapshot));
 }
 
 void SavedGameRemove(const char* name) {
     FileDelete(name);
 }
 
-bool SavedGameSetAside(const char* name) {
-    const std::string aside = std::string(name) + kSavedGameAsideSuffix;
-    FileDelete(aside.c_str());
-    return FileRename(name, aside.c_str());
+bool SavedGameSetAside(const char* name, const char* aside) {
+    FileDelete(aside);
+    return FileRename(name, aside);
 }
 
 }  // namespace dh

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "game/game_snapshot.h"
@@ -33,7 +34,10 @@
 namespace dh {
 
 inline constexpr const char* kSavedGameFileName = "Deckhaven.sav";
-inline constexpr const char* kSavedGameAsideSuffix = ".bad";
+// Where a saved game that does not replay is set aside.
+inline constexpr const char* kSavedGameAsideName = "Deckhaven.sav.bad";
+// The option (options.h) that keeps the game over the end of a run: "on" (the default) or "off".
+inline constexpr std::string_view kResumeOption = "resume-game";
 // More records than any game writes in hours of play: a longer file is not ours.
 inline constexpr uint32_t kSavedGameRecordsMost = 1u << 20;
 
@@ -49,7 +53,8 @@ std::optional<GameSnapshot> SavedGameLoad(const char* name = kSavedGameFileName)
 bool SavedGameSave(const GameSnapshot& snapshot, const char* name = kSavedGameFileName);
 // Removes the file (nothing when there is none).
 void SavedGameRemove(const char* name = kSavedGameFileName);
-// Moves the file aside under its name with ".bad" behind it, replacing an older one there.
-bool SavedGameSetAside(const char* name = kSavedGameFileName);
+// Moves the file aside to `aside`, replacing an older one there.
+bool SavedGameSetAside(const char* name = kSavedGameFileName,
+                       const char* aside = kSavedGameAsideName);
 
 }  // namespace dh

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <numeric>
-#include <string>
 
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -106,18 +105,7 @@ Statistics StatisticsLoad(const char* name) {
 }
 
 bool StatisticsSave(const Statistics& statistics, const char* name) {
-    const std::array<uint8_t, kStatisticsFileSize> bytes = StatisticsEncode(statistics);
-    // Beside the real file, so that the rename stays inside one folder and one device.
-    const std::string temporary = std::string(name) + ".tmp";
-    bool written = false;
-    {
-        OpenFile file(FileCreate(temporary.c_str(), 0));
-        written =
-            file && FileWrite(file.Handle(), bytes) == bytes.size() && FileFlush(file.Handle());
-    }
-    if (written && FileRename(temporary.c_str(), name)) return true;
-    FileDelete(temporary.c_str());
-    return false;
+    return FileReplaceAtomic(name, StatisticsEncode(statistics));
 }
 
 }  // namespace dh
