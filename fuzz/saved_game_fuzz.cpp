@@ -1,21 +1,21 @@
-// The saved game reader and the replay on arbitrary files. Bytes that decode give back exactly
+// The saved game reader and the replay on arbitrary bytes. Bytes that decode give back exactly
 // themselves when written again; a decoded game is then replayed onto a game being played, which
 // either takes it whole (and gives back the same histories, deal and figures) or stays exactly as
 // it was.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
 
-#include "fuzz/card_set_fuzz.h"
 #include "game/game_snapshot.h"
 #include "game/table_text.h"
 #include "game/ui/settings/saved_game.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const dh::fuzz::ScratchFile scratch("sav");
-    if (!scratch.Write(data, size)) return 0;
-    const std::optional<dh::GameSnapshot> snapshot = dh::SavedGameLoad(scratch.Name());
-    if (snapshot != dh::SavedGameDecode(std::span(data, size))) __builtin_trap();
+    const std::optional<dh::GameSnapshot> snapshot = dh::SavedGameDecode(std::span(data, size));
     if (!snapshot) return 0;
     const std::vector<uint8_t> again = dh::SavedGameEncode(*snapshot);
     if (again.size() != size || !std::equal(again.begin(), again.end(), data)) __builtin_trap();

@@ -1,3 +1,3 @@
-# The statistics file reader ("Deckhaven.sts") on any bytes, through a file on disk.
+# The statistics file reader ("Deckhaven.sts") on any bytes.
 deckhaven_add_fuzzer(statistics_fuzz ${CMAKE_CURRENT_SOURCE_DIR}/statistics_fuzz.cpp
-                     deckhaven_ui_settings deckhaven_gfx)
+                     deckhaven_ui_settings)

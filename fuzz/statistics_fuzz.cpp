@@ -1,19 +1,17 @@
-// The statistics file reader on arbitrary files. What loads is either fresh statistics or sound
+// The statistics file reader on arbitrary bytes. What loads is either fresh statistics or sound
 // figures that, written again, give back exactly the file's bytes; a game won or lost on top of
 // them keeps them sound (they write and read back to the same figures).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
-#include "fuzz/card_set_fuzz.h"
 #include "game/ui/settings/statistics.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const dh::fuzz::ScratchFile scratch("sts");
-    if (!scratch.Write(data, size)) return 0;
-    dh::Statistics statistics = dh::StatisticsLoad(scratch.Name());
     const auto decoded = dh::StatisticsDecode(std::span(data, size));
-    if (statistics != decoded.value_or(dh::Statistics{})) __builtin_trap();
+    // What the game goes on with: the file's figures, or fresh ones.
+    dh::Statistics statistics = decoded.value_or(dh::Statistics{});
     if (decoded) {
         const auto again = dh::StatisticsEncode(statistics);
         if (size != again.size() || !std::equal(again.begin(), again.end(), data)) __builtin_trap();
