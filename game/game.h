@@ -5,6 +5,13 @@
 // switches the variation and deals. Neither can fail: the deck and the piles are fixed-size data,
 // and every deal fits its piles.
 //
+// A deal is named by the generator's state at the moment its dealing begins (its number): the
+// same number and variation deal the same cards whatever drew from the generator before, so a
+// deal can be played again (DealNumbered) and a game kept over the end of a run is its number and
+// its history (game_snapshot.h). A game in which a move was made and that is left for another
+// deal is reported to the presentation (GameAbandoned) before anything of it changes; a won one is
+// not.
+//
 // The rules engine around it (move_rules.h, stock.h, runs.h, undo_redo.h, finish.h,
 // time_score.h) is driven by the main loop through a handful of entry points: PressOnTable,
 // DropLifted and TrackHover for the pointer, Undo, Redo and AutomaticFinish for the buttons,
