@@ -20,6 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         switch (c.kind) {
             case Kind::Variation:
             case Kind::Highscores:
+            case Kind::Statistics:
                 if (c.numbers[0] < 0 || c.numbers[0] > 8) std::abort();
                 break;
             case Kind::Move:

@@ -27,9 +27,18 @@ void DealVariation(Game& game) {
     while (deck.count > 0)
         stock.Append(DrawCard(deck, game.seed));
 }
+
+// A game in which a move was made is left for another deal: it ends unfinished, and whoever shows
+// the game hears of it while the variation is still the left game's own.
+void GameLeave(Game& game) {
+    if (!game.moveMade) return;
+    game.moveMade = false;
+    game.presentation->GameAbandoned();
+}
 }  // namespace
 
 void NewGame(Game& game) {
+    GameLeave(game);
     {
         // The clock stops first, under the time tick's lock: a tick must not count into the new
         // game's score or seconds.
@@ -45,6 +54,7 @@ void NewGame(Game& game) {
     game.state.hoverPile.reset();
     // Nothing is lifted any more; the focus keeps its place for the keys that follow.
     game.focus.carrying = false;
+    game.dealNumber = game.seed;
     DealVariation(game);
     ClearUndo(game);
     ClearRedo(game);
@@ -54,8 +64,14 @@ void NewGame(Game& game) {
     game.presentation->PointerButtonsForget();
 }
 
+void DealNumbered(Game& game, uint32_t number) {
+    game.seed = number;
+    NewGame(game);
+}
+
 void ChooseVariation(Game& game, Variation v) {
     if (v == game.variation) return;
+    GameLeave(game);
     game.variation = v;
     game.presentation->BackgroundLoad(LookOf(v).background);
     LayoutApplyLook(game.layout, v, game.presentation->ButtonWidth(),

@@ -5,6 +5,13 @@
 // switches the variation and deals. Neither can fail: the deck and the piles are fixed-size data,
 // and every deal fits its piles.
 //
+// A deal is named by the generator's state at the moment its dealing begins (its number): the
+// same number and variation deal the same cards whatever drew from the generator before, so a
+// deal can be played again (DealNumbered) and a game kept over the end of a run is its number and
+// its history (game_snapshot.h). A game in which a move was made and that is left for another
+// deal is reported to the presentation (GameAbandoned) before anything of it changes; a won one is
+// not.
+//
 // The rules engine around it (move_rules.h, stock.h, runs.h, undo_redo.h, finish.h,
 // time_score.h) is driven by the main loop through a handful of entry points: PressOnTable,
 // DropLifted and TrackHover for the pointer, the focus's moves for the keys (table_focus.h, which
@@ -60,6 +67,12 @@ struct Game {
     TableBlock table;
     GameState state;
     uint32_t seed = 0;
+    // The generator's state at the moment the game being played began to be dealt: the deal's
+    // number, which deals the same cards again with the same variation (DealNumbered).
+    uint32_t dealNumber = 0;
+    // A move has been made since the deal: the game counts as played, and leaving it for another
+    // deal ends it unfinished. Cleared by every deal and by a win.
+    bool moveMade = false;
     CardSize card;
 
     HistoryStack undoHistory;
@@ -80,6 +93,11 @@ struct Game {
 // variation from the generator, empties both histories and shows the short status line with
 // 0 points and 0 seconds.
 void NewGame(Game& game);
+
+// Deals game number `number` of the current variation: the generator is set to the number and
+// NewGame deals from it, so a number always gives the same cards whatever ran before it. Restarting
+// a game is dealing its own number again.
+void DealNumbered(Game& game, uint32_t number);
 
 // Switches to variation v and deals a new game; choosing the variation being played changes
 // nothing.

@@ -62,6 +62,11 @@ std::optional<HistoryRecord> HistoryStack::Pop() {
     return Read(count_);
 }
 
+std::optional<HistoryRecord> HistoryStack::At(uint32_t index) const {
+    if (index >= count_) return std::nullopt;
+    return Read(index);
+}
+
 std::optional<HistoryRecord> HistoryStack::Peek() const {
     if (count_ == 0) return std::nullopt;
     return Read(count_ - 1);

@@ -62,6 +62,8 @@ class HistoryStack {
     bool Push(const HistoryRecord& record);
     std::optional<HistoryRecord> Pop();
     std::optional<HistoryRecord> Peek() const;
+    // The record `index` places above the bottom one (0 is the oldest); none past the top.
+    std::optional<HistoryRecord> At(uint32_t index) const;
     void Clear() { count_ = 0; }
 
     uint32_t Count() const { return count_; }

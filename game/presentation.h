@@ -46,6 +46,9 @@ class Presentation {
     // The game is won: the victory screen, with the highscore entry if the score qualifies. The
     // clock is held while it runs; a new game is dealt afterwards.
     virtual void VictoryShow() = 0;
+    // A game in which a move was made is left unfinished for another deal (the new game, another
+    // variation, a deal number); called before anything of it is changed. Nothing by default.
+    virtual void GameAbandoned() {}
     // The automatic turn option was switched: store the new value with the settings and save them.
     // The option's menu text is not this call's: it is made from the settings.
     virtual void AutoTurnChanged(bool on) = 0;

@@ -80,6 +80,8 @@ bool WinCheck(Game& game) {
     for (uint32_t i = 0; i < kWorkPileCount; ++i) {
         if (!table.Work(i).Empty()) return false;
     }
+    // The game is over as a win: the deal that follows does not count it as left unfinished.
+    game.moveMade = false;
     {
         const ClockHold held(game);
         game.presentation->VictoryShow();

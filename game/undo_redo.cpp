@@ -23,25 +23,22 @@ void TakeBack(TableBlock& table, const HistoryRecord& r) {
     }
 }
 
-void CarryOut(TableBlock& table, const HistoryRecord& r) {
+}  // namespace
+
+bool RecordCarryOut(TableBlock& table, const HistoryRecord& r) {
     const Position from = Position::Unpack(r.from);
     const Position to = Position::Unpack(r.to);
-    if (IsMoveCards(r.kind)) {
-        CardsMove(table, from, r.kind, to);
-    } else if (r.kind == kKindTurnByClick || r.kind == kKindAutoTurned) {
-        CardFlip(table, from);
-    } else if (r.kind == kKindStockRefilled) {
-        PileTurnOver(table, from.pile, to.pile);
-    } else if (r.kind == kKindRowDealt) {
-        RowDeal(table, r.from);
-    } else if (r.kind == kKindRunRemoved) {
-        RunTakeOff(table, from);
-    }
+    if (IsMoveCards(r.kind)) return CardsMove(table, from, r.kind, to);
+    if (r.kind == kKindTurnByClick || r.kind == kKindAutoTurned) return CardFlip(table, from);
+    if (r.kind == kKindStockRefilled) return PileTurnOver(table, from.pile, to.pile);
+    if (r.kind == kKindRowDealt) return RowDeal(table, r.from);
+    if (r.kind == kKindRunRemoved) return RunTakeOff(table, from);
+    return false;  // no kind of record
 }
-}  // namespace
 
 void PushUndo(Game& game, uint32_t from, uint32_t to, uint8_t kind) {
     if (from == to) return;
+    game.moveMade = true;
     game.undoHistory.Push({from, to, game.state.score.load(), kind});
     UndoCountShow(game);
 }
@@ -80,7 +77,7 @@ void Redo(Game& game) {
     while (const std::optional<HistoryRecord> record = game.redoHistory.Pop()) {
         PushUndo(game, record->from, record->to, record->kind);
         ScoreSet(game, record->scoreBefore);
-        CarryOut(game.table, *record);
+        RecordCarryOut(game.table, *record);
         const std::optional<HistoryRecord> next = game.redoHistory.Peek();
         if (!next || !IsAutomaticConsequence(next->kind)) break;
     }

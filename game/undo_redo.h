@@ -24,6 +24,10 @@ inline void RecordAction(Game& game, uint32_t from, uint32_t to, uint8_t kind) {
 
 // Take back (repeat) the last action with its automatic consequences. Nothing happens when the
 // history is empty or while cards are lifted.
+// Carries out the action `record` describes on `table`, as Redo does: false, with the table
+// untouched, when it does not apply there (or names no kind of action).
+bool RecordCarryOut(TableBlock& table, const HistoryRecord& record);
+
 void Undo(Game& game);
 void Redo(Game& game);
 bool UndoAvailable(const Game& game);

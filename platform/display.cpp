@@ -1,6 +1,9 @@
 #include "platform/display.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -116,12 +119,31 @@ void MessagePump() {
     }
 }
 
+namespace {
+// A signal handler can only reach what lies at a fixed place and is written in one step: the
+// request is this one flag, which the main thread reads with the window manager's request.
+std::atomic<bool> terminationRequested{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void TerminationSignal(int) {
+    terminationRequested.store(true);
+}
+}  // namespace
+
 bool PlatformCloseRequested() {
-    return display.closeRequested;
+    return display.closeRequested || terminationRequested.load();
 }
 
 void PlatformCloseRequestClear() {
     display.closeRequested = false;
+    terminationRequested.store(false);
+}
+
+void PlatformTerminationWatch() {
+    struct sigaction action {};
+    action.sa_handler = TerminationSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 bool DisplayModeSet(uint32_t width, uint32_t height, uint32_t depth) {

@@ -27,9 +27,12 @@ namespace dh {
 // and pumps one event; false when the window system refuses.
 bool MainWindowCreate(const WindowOptions& options);
 void MessagePump();
-// True once the window manager asked the program to close.
+// True once the window manager asked the program to close, or the session ended it with SIGTERM
+// (after PlatformTerminationWatch): both end the run the same orderly way.
 bool PlatformCloseRequested();
 void PlatformCloseRequestClear();
+// From now on SIGTERM asks the program to close instead of killing it at once.
+void PlatformTerminationWatch();
 
 struct ScreenSurface {
     uint8_t* pixels;  // top-left pixel

@@ -118,6 +118,7 @@ int PlatformRun(const PlatformOptions& options, const GraphicsStartHooks& hooks,
                 const std::function<bool()>& gameMain) {
     StandardDescriptorsEnsure();
     signal(SIGPIPE, SIG_IGN);  // a log reader that went away must not end the game
+    PlatformTerminationWatch();
 
     PlatformBackendStart(options.backend);
     ArchiveMountStep();  // without an archive the game goes on; its pictures then fail to load

@@ -10,7 +10,10 @@
 //    8 redo                      17 English                   26 new game: Will o the Wisp
 //    9 zooming on/off            18 new game: Klondike
 //
-// 0 and any number outside 1..26 do nothing. The numbers are plain data: the menu tree carries
+//   29 the same deal again       30 choose a deal number      31 statistics of the game
+//
+// 27 and 28 are taken by the hint and the winnable-deals option. 0 and any number outside 1..31
+// do nothing. The numbers are plain data: the menu tree carries
 // them, the menu returns the one chosen, and the command table (commands.h) runs it, so the menus
 // need not know what a command does.
 #pragma once
@@ -22,7 +25,7 @@
 
 namespace dh {
 
-inline constexpr uint32_t kCommandCount = 26;
+inline constexpr uint32_t kCommandCount = 31;
 
 enum Command : uint32_t {
     kCommandNone = 0,
@@ -45,6 +48,9 @@ enum Command : uint32_t {
     kCommandEnglish = 17,
     kCommandVariationFirst = 18,  // 18..26, in the order of kCommandVariations
     kCommandVariationLast = 26,
+    kCommandRestart = 29,
+    kCommandDealChoose = 30,
+    kCommandStatistics = 31,
 };
 
 // The variations of commands 18..26, in order.

@@ -5,8 +5,10 @@
 #include "game/finish.h"
 #include "game/move_rules.h"
 #include "game/ui/game_session.h"
+#include "game/ui/screens/deal_number.h"
 #include "game/ui/screens/message_boxes.h"
 #include "game/ui/screens/pause_screen.h"
+#include "game/ui/screens/statistics_box.h"
 #include "game/ui/session.h"
 #include "game/ui/settings/settings.h"
 #include "game/undo_redo.h"
@@ -49,6 +51,19 @@ void Quit(GameSession& session) {
 void NewGameDeal(GameSession& session) {
     NewGame(session.game);
 }
+// The same cards again: the deal's own number dealt anew, with score, clock and histories reset.
+void Restart(GameSession& session) {
+    DealNumbered(session.game, session.game.dealNumber);
+}
+void DealChoose(GameSession& session) {
+    if (const std::optional<uint32_t> number = DealNumberAsk(session))
+        DealNumbered(session.game, *number);
+}
+// Reset on the box shows it again with the figures started afresh.
+void StatisticsBox(GameSession& session) {
+    while (StatisticsShow(session) == StatisticsAnswer::Reset && !session.quit)
+        SessionStatisticsReset(session);
+}
 void AutomaticEnd(GameSession& session) {
     AutomaticFinish(session.game);
 }
@@ -90,9 +105,14 @@ constexpr std::array<CommandAction, kCommandCount + 1> kCommandTable = {
     VariationStart<kCommandVariations[6]>,
     VariationStart<kCommandVariations[7]>,
     VariationStart<kCommandVariations[8]>,
+    nullptr,  // 27 and 28: the hint and the winnable-deals option
+    nullptr,
+    Restart,
+    DealChoose,
+    StatisticsBox,
 };
-static_assert(kCommandVariationLast == kCommandCount &&
-              kCommandVariationFirst + 8 == kCommandCount);
+static_assert(kCommandVariationFirst + 8 == kCommandVariationLast && kCommandRestart == 29 &&
+              kCommandStatistics == kCommandCount);
 
 // What each game button does (1..8, the order of the bar); 0 does nothing.
 constexpr std::array<CommandAction, kButtonCount + 1> kButtonTable = {

@@ -16,6 +16,7 @@
 #include "game/ui/screens/message_boxes.h"
 #include "game/ui/screens/pause_screen.h"
 #include "game/ui/session.h"
+#include "game/ui/settings/saved_game.h"
 #include "game/ui/table/animation.h"
 #include "game/ui/table_presentation.h"
 #include "gfx/image_load.h"
@@ -69,6 +70,11 @@ void ButtonChangeHandle(GameSession& session) {
     PressOnTable(game, x, y, window.buttons);
 }
 
+// Whether the game is kept over the end of a run (an option of our own, on unless switched off).
+bool SessionResumeOn(const GameSession& session) {
+    return session.options.GetBool(kResumeOption, true);
+}
+
 // The start-up up to the first frame: the pointer picture and the display mode, the clocks, the
 // table picture and the options, the button pictures and the fonts, the table window and its
 // draw list, the first start or the logo, the card sets and the first deal. False when the game
@@ -88,6 +94,8 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     SettingsLoad(session.settings);
     // A missing or damaged options file gives every option of our own its default.
     OptionsLoad(session.options);
+    // So do missing or damaged statistics: the figures start again, nothing else is touched.
+    session.statistics = StatisticsLoad();
     game.state.autoTurn = session.settings.AutoTurn();
     session.buttons = ButtonsLoad();
     // The boxes' fonts now: the table's hints are written in the plain one from the first frame.
@@ -126,6 +134,8 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     if (!CardSetsDiscover(session.cardSets)) return false;
     SessionCardSetNext(session);
     NewGame(game);
+    // A deal asked for by number comes first; otherwise the game kept at the last end goes on.
+    if (!options.seed && SessionResumeOn(session)) SessionSavedGameResume(session);
     ScreenPointerTrackerSet(&session.menu);
     SessionStatusLineShow(session);
     SessionFrameDraw(session);
@@ -182,6 +192,10 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             KeyHandle(session, KeyRead());
         }
     }
+    // A game in which a move was made is kept for the next start; without that (the option off,
+    // or a save that failed) quitting ends it unfinished.
+    if (session.game.moveMade && !(SessionResumeOn(session) && SessionSavedGameKeep(session)))
+        SessionGameLost(session);
     SessionEnd(session);
     return started;
 }

@@ -25,6 +25,10 @@
 // mode, no memory for the draw list, no table picture, no card set; and when a first start that
 // was asked to install could install nothing.
 //
+// A run started without a deal number goes on with the game kept at the end of the last one (when
+// the option resume-game is on, the default); at the end of a run, a game in which a move was made
+// is kept, or, with the option off, counted in the statistics as left unfinished.
+//
 // The options come from the settings file ("Duzodazev.CFG" in the working folder; a short or
 // unreadable one leaves a new player's defaults). The message boxes and the menu
 // (game/ui/screens) run their own loops of frames inside a pass. A copy that finds no settings

@@ -25,6 +25,7 @@
 #include "game/ui/open_screen.h"
 #include "game/ui/settings/options.h"
 #include "game/ui/settings/settings.h"
+#include "game/ui/settings/statistics.h"
 #include "game/ui/table/table_drawing.h"
 #include "gfx/font.h"
 #include "gfx/image.h"
@@ -46,6 +47,8 @@ struct GameSession {
     SettingsBlock settings;
     // The options of our own (options.h), as read from their file at start-up.
     Options options;
+    // Played, won and the rest per variation, from their own file (fresh when there is none).
+    Statistics statistics;
     FrameObserver* observer;
 
     Image pointer;     // drawn at the pointer as the last record of every frame

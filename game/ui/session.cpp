@@ -6,14 +6,17 @@
 #include <string>
 
 #include "game/finish.h"
+#include "game/game_snapshot.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
+#include "game/ui/settings/saved_game.h"
 #include "game/ui/settings/settings.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
 #include "gfx/window_object.h"
 #include "platform/display.h"
+#include "platform/startup.h"
 #include "platform/ticks.h"
 
 namespace dh {
@@ -128,6 +131,39 @@ void SessionOptionsSave(GameSession& session) { OptionsSave(session.options); }
 
 void SessionSettingsSave(GameSession& session) {
     SettingsSave(session.settings, session.game.seed);
+}
+
+void SessionGameWon(GameSession& session) {
+    const Game& game = session.game;
+    StatisticsGameWon(session.statistics, game.variation, game.state.seconds.load(),
+                      game.state.score.load());
+    StatisticsSave(session.statistics);
+    SavedGameRemove();
+}
+
+void SessionGameLost(GameSession& session) {
+    StatisticsGameLost(session.statistics, session.game.variation);
+    StatisticsSave(session.statistics);
+    SavedGameRemove();
+}
+
+void SessionSavedGameResume(GameSession& session) {
+    if (!SavedGameExists()) return;
+    const std::optional<GameSnapshot> snapshot = SavedGameLoad();
+    if (snapshot && GameSnapshotRestore(session.game, *snapshot)) return;
+    SavedGameSetAside();
+    LogText(
+        "Info   : Das gespeicherte Spiel ist nicht fortzusetzen, es liegt nun unter "
+        "Deckhaven.sav.bad\r\n");
+}
+
+bool SessionSavedGameKeep(GameSession& session) {
+    return SavedGameSave(GameSnapshotTake(session.game));
+}
+
+void SessionStatisticsReset(GameSession& session) {
+    session.statistics.Of(session.game.variation) = VariationStatistics{};
+    StatisticsSave(session.statistics);
 }
 
 void SessionVariationChoose(GameSession& session, uint8_t variation) {

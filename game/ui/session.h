@@ -65,6 +65,20 @@ void SessionOptionsSave(GameSession& session);
 // file whole; the game goes on with what was chosen, and the next save tries again.
 void SessionSettingsSave(GameSession& session);
 
+// The game being played ended: won (its time and score count) or left unfinished. The figures
+// are saved at once (a failed save keeps the old file, and the next save tries again), and a game
+// kept from an earlier run is over with it.
+void SessionGameWon(GameSession& session);
+void SessionGameLost(GameSession& session);
+// The game kept at the end of the last run, when there is one, in place of the game just dealt.
+// One that does not replay is set aside with a line in the log, and the game dealt stays.
+void SessionSavedGameResume(GameSession& session);
+// The game being played kept for the next run; false when it could not be saved.
+bool SessionSavedGameKeep(GameSession& session);
+
+// The current variation's figures start again, and are saved.
+void SessionStatisticsReset(GameSession& session);
+
 // A new game of `variation` (a number outside the variations does nothing).
 void SessionVariationChoose(GameSession& session, uint8_t variation);
 // Another card set: its pictures decide the card size and the work-pile gap, and the two card-set

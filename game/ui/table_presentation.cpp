@@ -56,8 +56,14 @@ void TablePresentation::DealWarningShow() {
     ::dh::DealWarningShow(session_);
 }
 
+// The win counts before its box opens: a run that ends on the box has counted it all the same.
 void TablePresentation::VictoryShow() {
+    SessionGameWon(session_);
     ::dh::VictoryShow(session_);
+}
+
+void TablePresentation::GameAbandoned() {
+    SessionGameLost(session_);
 }
 
 // Options take effect and are saved at once.

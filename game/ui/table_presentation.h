@@ -33,6 +33,7 @@ class TablePresentation : public Presentation {
     void PointerButtonsForget() override;
     void DealWarningShow() override;
     void VictoryShow() override;
+    void GameAbandoned() override;
     void AutoTurnChanged(bool on) override;
     void FinishTickStart() override;
     void FinishTickStop() override;

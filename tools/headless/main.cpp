@@ -18,11 +18,13 @@
 
 #include "game/table_text.h"
 #include "game/ui/cards/card_sets.h"
+#include "game/ui/dialogs/statistics_lines.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_main.h"
 #include "game/ui/game_session.h"
 #include "game/ui/menus/menu_tracking.h"
 #include "game/ui/session.h"
+#include "game/ui/texts/dialog_texts.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_record.h"
 #include "gfx/graphics_start.h"
@@ -123,6 +125,9 @@ class ScriptPlayer : public dh::FrameObserver {
             case Command::Kind::Highscores:
                 HighscoresPrint(session, static_cast<dh::Variation>(c.numbers[0]));
                 return false;
+            case Command::Kind::Statistics:
+                StatisticsPrint(session, static_cast<dh::Variation>(c.numbers[0]));
+                return false;
         }
         return false;
     }
@@ -157,6 +162,7 @@ class ScriptPlayer : public dh::FrameObserver {
             // The fields that only a script asking for them sees.
             out += "title: " + TitleText(session) + "\n";
             out += "cardset: " + dh::CardSetLabel(session.cardSets) + "\n";
+            out += "deal: " + std::to_string(session.game.dealNumber) + "\n";
             std::istringstream lines(out);
             out.clear();
             for (std::string line; std::getline(lines, line);) {
@@ -195,6 +201,19 @@ class ScriptPlayer : public dh::FrameObserver {
             out += std::to_string(place + 1) + " " + std::string(name.begin(), name.end()) + " " +
                    std::to_string(session.settings.HighscoreScore(variation, place)) + "\n";
         }
+        std::fputs(out.c_str(), stdout);
+        std::fflush(stdout);
+    }
+
+    // The labels and figures the statistics box writes, line by line side by side.
+    static void StatisticsPrint(dh::GameSession& session, dh::Variation variation) {
+        const std::vector<std::string> labels = dh::DialogTextLines(
+            dh::TextPick(dh::DialogText::StatisticsLabels, session.settings.TextLanguage()));
+        const std::vector<std::string> values =
+            dh::DialogTextLines(dh::StatisticsValuesColumn(session.statistics.Of(variation)).bytes);
+        std::string out;
+        for (size_t i = 0; i < labels.size(); ++i)
+            out += labels[i] + ": " + (i < values.size() ? values[i] : "") + "\n";
         std::fputs(out.c_str(), stdout);
         std::fflush(stdout);
     }

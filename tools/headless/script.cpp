@@ -85,9 +85,9 @@ std::optional<std::array<int32_t, 2>> KeyTyping(char c) {
     return std::nullopt;
 }
 
-constexpr std::array<std::string_view, 16> kStateFields = {
-    "target", "stock", "open",   "work",   "seed", "layout",    "score", "seconds",
-    "undo",   "redo",  "status", "screen", "menu", "menu-list", "title", "cardset"};
+constexpr std::array<std::string_view, 17> kStateFields = {
+    "target", "stock",  "open",   "work", "seed",      "layout", "score",   "seconds", "undo",
+    "redo",   "status", "screen", "menu", "menu-list", "title",  "cardset", "deal"};
 
 }  // namespace
 
@@ -197,6 +197,10 @@ std::optional<Script> ScriptParse(std::string_view text, ScriptError& error) {
             if (!arguments(1) || n[0] < 0 || n[0] > 8)
                 return fail("highscores takes V from 0 to 8");
             add(Command::Kind::Highscores, static_cast<int32_t>(n[0]));
+        } else if (name == "statistics") {
+            if (!arguments(1) || n[0] < 0 || n[0] > 8)
+                return fail("statistics takes V from 0 to 8");
+            add(Command::Kind::Statistics, static_cast<int32_t>(n[0]));
         } else if (name == "state") {
             for (size_t i = 1; i < w.size(); ++i) {
                 if (!StateFieldKnown(w[i])) return fail("state has no field \"" + w[i] + "\"");

@@ -24,9 +24,12 @@
 //   state FIELD...       only the lines of the named fields, in the order above: a line belongs to
 //                        the field its name (before the colon, a blank written as "-") is, or is
 //                        with a number after it ("work" gives work1 to work10); so a script prints
-//                        what it checks and nothing else. Two fields are only printed when named:
-//                        "title", what the title bar holds (the status line, the menu's bar while
-//                        the menu is open), and "cardset", the label of the card-set buttons
+//                        what it checks and nothing else. Three fields are only printed when
+//                        named: "title", what the title bar holds (the status line, the menu's bar
+//                        while the menu is open), "cardset", the label of the card-set buttons,
+//                        and "deal", the number of the deal being played
+//   statistics V         variation V's figures as the statistics box shows them, one
+//                        "label: value" line each, in the language of the moment
 //   highscores V         variation V's list of ten as the settings hold it, one "place name score"
 //                        line each, best first
 //
@@ -51,10 +54,21 @@ inline constexpr int32_t kHeldShift = 1;
 inline constexpr int32_t kHeldCtrl = 2;
 
 struct Command {
-    enum class Kind : uint8_t { Variation, Move, Down, Up, Key, Wait, Shot, State, Highscores };
+    enum class Kind : uint8_t {
+        Variation,
+        Move,
+        Down,
+        Up,
+        Key,
+        Wait,
+        Shot,
+        State,
+        Highscores,
+        Statistics
+    };
     Kind kind;
-    // X Y for Move; V (Variation, Highscores); MS; for Key the scan code and the keys held around
-    // it (kHeldShift, kHeldCtrl).
+    // X Y for Move; V (Variation, Highscores, Statistics); MS; for Key the scan code and the keys
+    // held around it (kHeldShift, kHeldCtrl).
     std::array<int32_t, 2> numbers{};
     std::string file;  // Shot
     uint32_t line = 0;

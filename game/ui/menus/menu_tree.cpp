@@ -63,7 +63,10 @@ MenuTree TreeBuild(Language language) {
         TreeBuilder::Following(MenuTextSource::Redo, kCommandRedo),
         b.Entry(MenuText::AutomaticEnd, kCommandAutomaticEnd),
         b.Entry(MenuText::NewGame, kCommandNewGame),
+        b.Entry(MenuText::Restart, kCommandRestart),
+        b.Entry(MenuText::DealChoose, kCommandDealChoose),
         b.Entry(MenuText::HighscoresShow, kCommandHighscores),
+        b.Entry(MenuText::Statistics, kCommandStatistics),
         b.Entry(MenuText::Quit, kCommandQuit),
     });
     b.TitleAdd(MenuText::TitleGame, game);

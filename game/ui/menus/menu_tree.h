@@ -6,7 +6,8 @@
 // language from the texts (game/ui/texts).
 //
 //   ?            about (10), help (15)
-//   Spiel/Game   undo (7), redo (8), automatic end (6), new game (5), highscores (12), quit (4)
+//   Spiel/Game   undo (7), redo (8), automatic end (6), new game (5), the same deal again (29),
+//                choose a deal number (30), highscores (12), statistics (31), quit (4)
 //   Variationen  the groups Klondike and Spider (no command), each with a flyout of its
 //                variations, each variation with a flyout of its rules: every rules line carries
 //                the variation's command, so choosing any line starts that variation

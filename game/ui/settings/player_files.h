@@ -8,10 +8,13 @@
 #include <array>
 
 #include "game/ui/settings/options.h"
+#include "game/ui/settings/saved_game.h"
+#include "game/ui/settings/statistics.h"
 
 namespace dh {
 
-inline constexpr std::array<const char*, 1> kPlayerFileNames{kOptionsFileName};
+inline constexpr std::array<const char*, 4> kPlayerFileNames{
+    kOptionsFileName, kStatisticsFileName, kSavedGameFileName, kSavedGameAsideName};
 // What FileReplaceAtomic writes before the rename.
 inline constexpr const char* kPlayerFileTemporarySuffix = ".tmp";
 

@@ -61,6 +61,23 @@ inline constexpr auto kInstallRefusedEnglish =
     Cp437Message<"This destination cannot be used:", "please give the full path of a",
                  "folder you can write to">();
 
+inline constexpr auto kDealNumberGerman =
+    Cp437Message<"Spiel Nummer wählen", "", "Bitte geben Sie die Nummer ein",
+                 "(Enter = Karten geben, ESC = zurück)", "">();
+inline constexpr auto kDealNumberEnglish =
+    Cp437Message<"Choose deal number", "", "Please enter the deal's number",
+                 "(Enter = deal, Escape = back)", "">();
+inline constexpr auto kStatisticsTitleGerman = Cp437Message<"Statistik", "">();
+inline constexpr auto kStatisticsTitleEnglish = Cp437Message<"Statistics", "">();
+inline constexpr auto kStatisticsLabelsGerman =
+    Cp437Message<"Gespielt", "Gewonnen", "Anteil gewonnen", "Siege in Folge", "Längste Serie",
+                 "Beste Zeit", "Beste Punkte", "Mittlere Zeit">();
+inline constexpr auto kStatisticsLabelsEnglish =
+    Cp437Message<"Played", "Won", "Share won", "Current streak", "Longest streak", "Best time",
+                 "Best score", "Average time">();
+inline constexpr auto kStatisticsKeysGerman = Cp437Message<"(Entf = Statistik löschen)">();
+inline constexpr auto kStatisticsKeysEnglish = Cp437Message<"(Delete = reset statistics)">();
+
 inline constexpr auto kNameHead = Cp437<"Name">();
 inline constexpr auto kPointsHeadGerman = Cp437<"Punkte">();
 inline constexpr auto kPointsHeadEnglish = Cp437<"Points">();
@@ -93,6 +110,14 @@ TextPair DialogTextPair(DialogText text) {
             return {kInstallRefusedGerman, kInstallRefusedEnglish};
         case DialogText::HelpKeys:
             return HelpKeysTextPair();
+        case DialogText::DealNumberEntry:
+            return {kDealNumberGerman, kDealNumberEnglish};
+        case DialogText::StatisticsTitle:
+            return {kStatisticsTitleGerman, kStatisticsTitleEnglish};
+        case DialogText::StatisticsLabels:
+            return {kStatisticsLabelsGerman, kStatisticsLabelsEnglish};
+        case DialogText::StatisticsKeys:
+            return {kStatisticsKeysGerman, kStatisticsKeysEnglish};
     }
     return {};
 }

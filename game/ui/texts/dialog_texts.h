@@ -35,8 +35,15 @@ enum class DialogText : uint8_t {
     InstallRefused,
     // The help box's second record, under the rules: the keys of the game.
     HelpKeys,
+    // The deal-number box: its title and keys, the number typed on the line below.
+    DealNumberEntry,
+    // The statistics box: its title (the variation's name follows on the line below), the column
+    // of what each figure is, and the key that resets them.
+    StatisticsTitle,
+    StatisticsLabels,
+    StatisticsKeys,
 };
-inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::HelpKeys) + 1;
+inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::StatisticsKeys) + 1;
 
 TextPair DialogTextPair(DialogText text);
 

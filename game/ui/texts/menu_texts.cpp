@@ -21,6 +21,12 @@ inline constexpr auto kAutomaticEndGerman = Cp437<"automatisches Ende">();
 inline constexpr auto kAutomaticEndEnglish = Cp437<"Automatic end">();
 inline constexpr auto kNewGameGerman = Cp437<"Karten neu geben">();
 inline constexpr auto kNewGameEnglish = Cp437<"New Game">();
+inline constexpr auto kRestartGerman = Cp437<"Dieses Spiel neu beginnen">();
+inline constexpr auto kRestartEnglish = Cp437<"Restart this deal">();
+inline constexpr auto kDealChooseGerman = Cp437<"Spiel Nummer wählen...">();
+inline constexpr auto kDealChooseEnglish = Cp437<"Choose deal number...">();
+inline constexpr auto kStatisticsGerman = Cp437<"Statistik">();
+inline constexpr auto kStatisticsEnglish = Cp437<"Statistics">();
 inline constexpr auto kHighscoresGerman = Cp437<"Siegerliste zeigen">();
 inline constexpr auto kHighscoresEnglish = Cp437<"Show highscore">();
 inline constexpr auto kQuitGerman = Cp437<"Beenden">();
@@ -64,7 +70,10 @@ constexpr std::array<TextPair, kMenuTextCount> kMenuTexts{{
     {kGameGerman, kGameEnglish},
     {kAutomaticEndGerman, kAutomaticEndEnglish},
     {kNewGameGerman, kNewGameEnglish},
+    {kRestartGerman, kRestartEnglish},
+    {kDealChooseGerman, kDealChooseEnglish},
     {kHighscoresGerman, kHighscoresEnglish},
+    {kStatisticsGerman, kStatisticsEnglish},
     {kQuitGerman, kQuitEnglish},
     {kVariationsGerman, kVariationsEnglish},
     {kKlondike, kKlondike},

@@ -26,7 +26,10 @@ enum class MenuText : uint8_t {
     TitleGame,
     AutomaticEnd,
     NewGame,
+    Restart,
+    DealChoose,
     HighscoresShow,
+    Statistics,
     Quit,
     // "Variationen" / "Variations": two groups and their flyouts
     TitleVariations,

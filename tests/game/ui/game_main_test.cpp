@@ -17,6 +17,7 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -901,11 +902,32 @@ TEST(GameMainTest, EveryCommandNumberDoesItsOwnThing) {
          [](const GameSession&, const Before&, const Boxes& boxes) {
              return boxes == Boxes{"victory"};
          }});
+    // 29 and 30: the deal's own cards again, after a new deal and a move on it, with the histories
+    // and the score reset; the deal-number box is answered with Enter, which deals the number it
+    // offers, the current one.
+    const auto dealt = std::make_shared<std::string>();
+    const auto dealAndMove = [dealt, move](GameSession& s) {
+        NewGame(s.game);
+        *dealt = PilesText(s.game);
+        move(s);
+    };
+    const auto sameDealAgain = [dealt](const char* boxName) {
+        return [dealt, boxName](const GameSession& s, const Before& b, const Boxes& boxes) {
+            const Boxes expected = boxName == nullptr ? Boxes{} : Boxes{boxName};
+            return b.undo > 0 && PilesText(s.game) == *dealt && s.game.undoHistory.Count() == 0 &&
+                   s.game.redoHistory.Count() == 0 && s.game.state.score.load() == 0 &&
+                   boxes == expected;
+        };
+    };
+    cases.push_back({kCommandRestart, dealAndMove, sameDealAgain(nullptr)});
+    cases.push_back({kCommandDealChoose, dealAndMove, sameDealAgain("deal-number")});
+    cases.push_back({kCommandStatistics, nullptr, box("statistics")});
     cases.push_back(
         {kCommandQuit, nullptr, [](const GameSession& s, const Before&, const Boxes& boxes) {
              return s.quit && boxes.empty();
          }});
-    ASSERT_EQ(cases.size(), kCommandCount);
+    // 27 and 28 belong to the hint and the winnable-deals option.
+    ASSERT_EQ(cases.size(), kCommandCount - 2);
     CommandRunner runner(cases);
     const PlayFolder folder;
     EXPECT_EQ(GameRun(runner, folder.Path().c_str()), 0);

@@ -37,7 +37,7 @@ import tempfile
 # The English flag on the parchment of the first-start dialog, in screen coordinates.
 ENGLISH_FLAG = (362, 202)
 # The game's own files beside the settings file, which the installer records before they exist.
-PLAYER_FILES = ("Deckhaven.ini",)
+PLAYER_FILES = ("Deckhaven.ini", "Deckhaven.sts", "Deckhaven.sav", "Deckhaven.sav.bad")
 
 
 def fail(message):
@@ -197,12 +197,19 @@ def typed_destination(driver, uninstaller, folder, scratch):
         fail(f"uninstall.dat records {recorded}, expected {expected} (in any order of the "
              "card sets)")
 
-    # The installed copy is the game, in English.
-    game = subprocess.run([destination + "deckhaven"], input=b"key Enter\nstate\n",
+    # The installed copy is the game, in English. A card turned from the stock, the deal left for
+    # a new one (which the statistics count) and a card turned on that one (a game kept at the
+    # end) leave the game's own files beside the settings, for the uninstaller to remove.
+    game = subprocess.run([destination + "deckhaven"],
+                          input=b"key Enter\nstate\nclick 215 106\nmove 30 10\ndown\n"
+                                b"move 40 77\nup\nclick 215 106\n",
                           cwd=destination, env=env, stdout=subprocess.PIPE, check=False)
     played = game.stdout.decode("latin-1")
     if game.returncode != 0 or "status: Points:" not in played or "screen: table" not in played:
         fail("the installed copy did not start as the game in English:\n" + played)
+    for name in ("Deckhaven.sts", "Deckhaven.sav"):
+        if not os.path.isfile(destination + name):
+            fail(f"the game played by the installed copy left no {name}")
 
     removed = subprocess.run([destination + "deckhaven-uninstall"], env=env,
                              stdout=subprocess.PIPE, stderr=subprocess.STDOUT, check=False)

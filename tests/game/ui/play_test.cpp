@@ -169,7 +169,7 @@ TEST_F(PlayTest, AControlByteInAStoredNameShowsAsABlank) {
         // Spiel > Highscores anzeigen.
         const std::string out =
             DriverRun(std::string("seed 3\nkey Enter\nmove 30 10\ndown\n") +
-                      "move 40 93\nup\nwait 100\nstate screen\nshot " + shot + "\n");
+                      "move 40 125\nup\nwait 100\nstate screen\nshot " + shot + "\n");
         EXPECT_EQ(Printed(out, "screen: "), std::vector<std::string>{"dialog highscores"}) << out;
     };
     listShot("Ab\rCd", "damaged.bmp");
