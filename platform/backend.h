@@ -22,7 +22,9 @@ namespace dh {
 enum class BackendKind : uint8_t { Sdl, Headless };
 
 struct WindowOptions {
-    bool windowed = false;  // a 1024 x 768 window instead of the whole screen
+    bool windowed = false;  // a window instead of the whole screen
+    int width = 0;          // the window's size; 0 for 1024 x 768
+    int height = 0;
 };
 
 struct BackendEvent {
