@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "fuzz/scratch_file.h"
 #include "game/ui/card_images.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
@@ -19,27 +20,6 @@
 #include "platform/file.h"
 
 namespace dh::fuzz {
-
-// One scratch file per fuzzing process, removed when the process ends.
-class ScratchFile {
-  public:
-    explicit ScratchFile(const char* extension)
-        : name_("/tmp/deckhaven-fuzz-" + std::to_string(getpid()) + "." + extension) {}
-    ~ScratchFile() { std::remove(name_.c_str()); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-
-    const char* Name() const { return name_.c_str(); }
-    bool Write(const uint8_t* data, size_t size) const {
-        std::FILE* f = std::fopen(name_.c_str(), "wb");
-        if (f == nullptr) return false;
-        const bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-        return std::fclose(f) == 0 && ok;
-    }
-
-  private:
-    std::string name_;
-};
 
 inline CardImageTable& Table() {
     static CardImageTable table;

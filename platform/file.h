@@ -59,6 +59,11 @@ bool FileFlush(FileHandle handle);
 // False when refused (no such file, `to` is a folder, the folder is not writable, another device,
 // a name with a drive prefix); nothing changes then.
 bool FileRename(const char* from, const char* to);
+// Replaces the disk file `name` with `bytes` so that a reader, or a crash at any moment, finds
+// either the old file or the new one whole: the bytes go to a temporary file beside it (`name` +
+// ".tmp", inside the same folder and device), reach the storage device, and only then take the
+// name. False when any step fails; the old file is then as it was and no temporary file is left.
+bool FileReplaceAtomic(const char* name, std::span<const uint8_t> bytes);
 // The whole file in a new block (Size() is the number of bytes read); an empty block when the file
 // cannot be opened or no memory is left.
 MemBlock FileLoad(const char* name);

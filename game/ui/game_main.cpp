@@ -84,6 +84,8 @@ bool SessionStart(GameSession& session, const GameMainOptions& options) {
     game.seed = options.seed ? *options.seed : SeedFromClock();
     // A missing or short file leaves the defaults (or the installer's options) in place.
     SettingsLoad(session.settings);
+    // A missing or damaged options file gives every option of our own its default.
+    OptionsLoad(session.options);
     game.state.autoTurn = session.settings.AutoTurn();
     session.buttons = ButtonsLoad();
     // The boxes' fonts now: the table's hints are written in the plain one from the first frame.

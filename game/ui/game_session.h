@@ -23,6 +23,7 @@
 #include "game/ui/dialogs/dialog_keep.h"
 #include "game/ui/menus/menu_tracking.h"
 #include "game/ui/open_screen.h"
+#include "game/ui/settings/options.h"
 #include "game/ui/settings/settings.h"
 #include "game/ui/table/table_drawing.h"
 #include "gfx/font.h"
@@ -43,6 +44,8 @@ struct GameSession {
     // The options and highscores, as read from the settings file at start-up (the defaults of a
     // new player when there is none).
     SettingsBlock settings;
+    // The options of our own (options.h), as read from their file at start-up.
+    Options options;
     FrameObserver* observer;
 
     Image pointer;     // drawn at the pointer as the last record of every frame

@@ -124,6 +124,8 @@ void SessionButtonChangeForget(GameSession& session) {
     if (session.window) session.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
 }
 
+void SessionOptionsSave(GameSession& session) { OptionsSave(session.options); }
+
 void SessionSettingsSave(GameSession& session) {
     SettingsSave(session.settings, session.game.seed);
 }

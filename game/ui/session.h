@@ -57,6 +57,10 @@ bool SessionButtonChangeTake(GameSession& session);
 // Forgets a recorded change of the buttons.
 void SessionButtonChangeForget(GameSession& session);
 
+// Writes the options of our own to their file at once; as with the settings, a failed save keeps
+// the old file whole and the next save tries again.
+void SessionOptionsSave(GameSession& session);
+
 // Writes the options and highscores to the settings file at once. A failed save keeps the old
 // file whole; the game goes on with what was chosen, and the next save tries again.
 void SessionSettingsSave(GameSession& session);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game/cp437.h"
+#include "game/ui/settings/player_files.h"
 #include "platform/cp437_utf8.h"
 #include "platform/install_log.h"
 #include "platform/shell.h"
@@ -185,6 +186,12 @@ InstallResult InstallRun(std::string_view destination, Language language,
         InstallLogAdd(*log, settings);
     } else {
         ++result.stepsFailed;
+    }
+    // The game's own files are not there yet; recorded now, the uninstaller removes them once
+    // they are.
+    for (const char* name : kPlayerFileNames) {
+        InstallLogAdd(*log, base + name);
+        InstallLogAdd(*log, base + name + kPlayerFileTemporarySuffix);
     }
 
     // A desktop or applications folder that is not there yet is made here, so that it is

@@ -18,18 +18,23 @@ namespace {
 constexpr uint32_t kLogoLimitMs = 3072;
 constexpr int32_t kLogoPointerX = 512, kLogoPointerY = 384;
 
-// The parchment with one centred text, until a press or a key.
+// The parchment with one centred text.
 void ParchmentShow(GameSession& session, const char* name, DialogText text, int32_t yStep) {
-    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Pergament.bmp", name);
     const std::array<DialogTextRecord, 1> records = {
         DialogTextRecord{TextPick(text, session.settings.TextLanguage()), true, 0, yStep}};
+    MessageShow(session, "Pergament.bmp", name, records);
+}
+
+}  // namespace
+
+void MessageShow(GameSession& session, const char* picture, const char* name,
+                 std::span<const DialogTextRecord> records) {
+    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, picture, name);
     DialogTextDraw(*dialog, records);
     DialogRefresh(*dialog);
     DialogWait(*dialog);
     DialogClose(std::move(dialog));
 }
-
-}  // namespace
 
 void LogoShow(GameSession& session) {
     // The table has not had a frame yet: the logo stands on the empty cloth.
@@ -55,7 +60,6 @@ void DealWarningShow(GameSession& session) {
 }
 
 void HighscoresShow(GameSession& session) {
-    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "highscores");
     const Language language = session.settings.TextLanguage();
     const Variation variation = session.game.variation;
     const HighscoreColumn names = HighscoreNamesColumn(session.settings, variation, language);
@@ -68,10 +72,7 @@ void HighscoresShow(GameSession& session) {
         DialogTextRecord{std::span(names.bytes).first(names.length), true, 20, kColumnUp},
         DialogTextRecord{std::span(scores.bytes).first(scores.length), true, 140, kColumnUp},
     };
-    DialogTextDraw(*dialog, records);
-    DialogRefresh(*dialog);
-    DialogWait(*dialog);
-    DialogClose(std::move(dialog));
+    MessageShow(session, "Sieg.bmp", "highscores", records);
 }
 
 }  // namespace dh

@@ -12,9 +12,18 @@
 // Texts are taken in the language of the moment.
 #pragma once
 
+#include <span>
+
+#include "game/ui/dialogs/dialog_text.h"
+
 namespace dh {
 
 struct GameSession;
+
+// The common form of a box that only tells: the picture `picture` with `records` written on it,
+// shown until a press or a key, then closed. `name` is the box's name for the driver's `state`.
+void MessageShow(GameSession& session, const char* picture, const char* name,
+                 std::span<const DialogTextRecord> records);
 
 void LogoShow(GameSession& session);
 void AboutShow(GameSession& session);

@@ -30,19 +30,16 @@ constexpr uint32_t kNameVisible = 100;
 }  // namespace
 
 void VictoryShow(GameSession& session) {
-    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "victory");
     const Language language = session.settings.TextLanguage();
     const Variation variation = session.game.variation;
     const uint32_t score = session.game.state.score.load();
     if (!HighscoreQualifies(session.settings, variation, score)) {
         const std::array<DialogTextRecord, 1> text = {DialogTextRecord{
             TextPick(DialogText::VictoryNoEntry, language), true, kVictoryOffset, kVictoryYStep}};
-        DialogTextDraw(*dialog, text);
-        DialogRefresh(*dialog);
-        DialogWait(*dialog);
-        DialogClose(std::move(dialog));
+        MessageShow(session, "Sieg.bmp", "victory", text);
         return;
     }
+    std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "victory");
     const std::array<DialogTextRecord, 1> text = {DialogTextRecord{
         TextPick(DialogText::VictoryNameEntry, language), true, kVictoryOffset, kVictoryYStep}};
     const int32_t nameY = DialogTextDraw(*dialog, text);

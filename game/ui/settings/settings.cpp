@@ -179,17 +179,7 @@ bool SettingsLoad(SettingsBlock& block, const char* name) {
 
 bool SettingsSave(const SettingsBlock& block, uint32_t seed, const char* name) {
     const std::array<uint8_t, kSettingsSize> stored = SettingsEncode(block, seed);
-    // Beside the real file, so that the rename stays inside one folder and one device.
-    const std::string temporary = std::string(name) + ".tmp";
-    bool written = false;
-    {
-        OpenFile file(FileCreate(temporary.c_str(), 0));
-        written =
-            file && FileWrite(file.Handle(), stored) == kSettingsSize && FileFlush(file.Handle());
-    }
-    if (written && FileRename(temporary.c_str(), name)) return true;
-    FileDelete(temporary.c_str());
-    return false;
+    return FileReplaceAtomic(name, stored);
 }
 
 bool SettingsExists(const char* name) {

@@ -36,6 +36,8 @@ import tempfile
 
 # The English flag on the parchment of the first-start dialog, in screen coordinates.
 ENGLISH_FLAG = (362, 202)
+# The game's own files beside the settings file, which the installer records before they exist.
+PLAYER_FILES = ("Deckhaven.ini",)
 
 
 def fail(message):
@@ -189,6 +191,7 @@ def typed_destination(driver, uninstaller, folder, scratch):
         recorded = records(f.read())
     expected = (["deckhaven", ""] + ["CARDS/" + c for c in cards] + ["CARDS/"] +
                 ["deckhaven-uninstall", "deckhaven.png", "Duzodazev.CFG"] +
+                [n for name in PLAYER_FILES for n in (name, name + ".tmp")] +
                 list(entries) + [menu + "/"])
     if sorted(recorded) != sorted(expected) or recorded[0] != "deckhaven":
         fail(f"uninstall.dat records {recorded}, expected {expected} (in any order of the "

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <set>
 
+#include "game/ui/settings/player_files.h"
 #include "platform/shell.h"
 #include "tests/platform/desktop_entry_reader.h"
 #include "tests/platform/home_fixture.h"
@@ -36,6 +37,15 @@ std::set<std::string> Listing(const std::filesystem::path& folder) {
 }
 
 using testing::ProgramRun;
+
+// The game's own files, each with its save's temporary file, recorded after the settings file.
+std::string PlayerFileRecords() {
+    std::string records;
+    for (const char* name : kPlayerFileNames)
+        records +=
+            InstallRecord(name) + InstallRecord(std::string(name) + kPlayerFileTemporarySuffix);
+    return records;
+}
 
 class InstallTest : public testing::TemporaryHome {
   protected:
@@ -133,8 +143,9 @@ TEST_F(InstallTest, InstallsEverythingAndTheUninstallerLeavesTheHomeAsItWas) {
     const std::string head = InstallRecord("deckhaven") + InstallRecord("");
     const std::string tail = InstallRecord("CARDS/") + InstallRecord("deckhaven-uninstall") +
                              InstallRecord(kIconFileName) + InstallRecord("Duzodazev.CFG") +
-                             InstallRecord(entries[0].file) + InstallRecord(entries[1].file) +
-                             InstallRecord(entries[2].file) + InstallRecord(menu);
+                             PlayerFileRecords() + InstallRecord(entries[0].file) +
+                             InstallRecord(entries[1].file) + InstallRecord(entries[2].file) +
+                             InstallRecord(menu);
     // The card sets come in the order the folder lists them.
     const std::string cardsA =
         InstallRecord("CARDS/Deckhaven.shc") + InstallRecord("CARDS/FourColour.dat");
@@ -165,8 +176,9 @@ TEST_F(InstallTest, FoldersItHadToCreateAreRecordedAndRemoved) {
     EXPECT_EQ(record.substr(0, above.size()), above);
     const std::string menu = home_ + "/data/applications/Deckhaven/";
     const std::string tail =
-        InstallRecord("Duzodazev.CFG") + InstallRecord(home_ + "/Schreibtisch/") +
-        InstallRecord(home_ + "/data/") + InstallRecord(home_ + "/data/applications/") +
+        InstallRecord("Duzodazev.CFG") + PlayerFileRecords() +
+        InstallRecord(home_ + "/Schreibtisch/") + InstallRecord(home_ + "/data/") +
+        InstallRecord(home_ + "/data/applications/") +
         InstallRecord(home_ + "/Schreibtisch/Deckhaven.desktop") +
         InstallRecord(menu + "Deckhaven.desktop") +
         InstallRecord(menu + "UnInstall Deckhaven.desktop") + InstallRecord(menu);
