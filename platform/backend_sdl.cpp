@@ -364,6 +364,13 @@ class SdlBackend final : public Backend {
                             static_cast<uint32_t>(surface->pitch), surfaceGeneration_};
     }
 
+    std::optional<WindowOptions> PlacementGet() override {
+        if (window_ == nullptr) return std::nullopt;
+        WindowOptions placement{!FullScreen(), windowedW_, windowedH_};
+        if (placement.windowed) SDL_GetWindowSize(window_, &placement.width, &placement.height);
+        return placement;
+    }
+
     bool PointerRead(PointerReading& reading) override {
         if (window_ == nullptr) return false;
         // After a wait that ended with nothing from the server the pump would find nothing new.

@@ -170,6 +170,7 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             KeyHandle(session, KeyRead());
         }
     }
+    SessionWindowRemember(session);
     SessionEnd(session);
     return started;
 }

@@ -9,6 +9,7 @@
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
 #include "game/ui/settings/settings.h"
+#include "game/ui/settings/window_choice.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
@@ -124,7 +125,16 @@ void SessionButtonChangeForget(GameSession& session) {
     if (session.window) session.window->events &= static_cast<uint8_t>(~kWindowEventButtons);
 }
 
-void SessionOptionsSave(GameSession& session) { OptionsSave(session.options); }
+void SessionOptionsSave(GameSession& session) {
+    OptionsSave(session.options);
+}
+
+void SessionWindowRemember(GameSession& session) {
+    const std::optional<WindowOptions> now = MainWindowPlacementChanged();
+    if (!now) return;
+    if (WindowChoiceWrite(session.options, {now->windowed, now->width, now->height}))
+        SessionOptionsSave(session);
+}
 
 void SessionSettingsSave(GameSession& session) {
     SettingsSave(session.settings, session.game.seed);

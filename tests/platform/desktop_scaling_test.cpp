@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -54,14 +55,31 @@ struct Comparison;
 
 class ScalingTest : public ::testing::Test {
   protected:
+    // The program runs in a folder of its own, an installed copy's settings file and card sets
+    // beside it, so that what it remembers of its window stays there and every case starts
+    // without an options file.
     static void SetUpTestSuite() {
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("DECKHAVEN_DEPTHS");
         unsetenv("DECKHAVEN_PRESENT");
+        char here[4096];
+        if (getcwd(here, sizeof here) == nullptr) return;
+        home = here;
+        char folder[] = "/tmp/deckhaven-scaling-XXXXXX";
+        if (mkdtemp(folder) == nullptr) return;
+        own = folder;
+        Shell("cp '" + home + "/Duzodazev.CFG' '" + own + "/' && ln -s '" + home + "/CARDS' '" +
+              own + "/CARDS'");
+        if (chdir(own.c_str()) != 0) own.clear();
     }
     static void TearDownTestSuite() {
         for (auto& server : servers)
             server.reset();
+        if (!own.empty() && chdir(home.c_str()) == 0) Shell("rm -rf '" + own + "'");
+    }
+    void SetUp() override {
+        ASSERT_FALSE(own.empty()) << "no folder of its own for the program";
+        std::remove("Deckhaven.ini");
     }
     void TearDown() override {
         if (manager_ > 0) {
@@ -170,8 +188,11 @@ class ScalingTest : public ::testing::Test {
 
     pid_t manager_ = 0;
     static std::array<std::unique_ptr<Xvfb>, 2> servers;
+    static std::string home, own;
 };
 std::array<std::unique_ptr<Xvfb>, 2> ScalingTest::servers;
+std::string ScalingTest::home;
+std::string ScalingTest::own;
 
 // The screenshot against the expected picture: every pixel of the picture below the title bar
 // (its clock runs) and away from the pointer within the tolerance, the pixels on average within
@@ -425,6 +446,48 @@ INSTANTIATE_TEST_SUITE_P(WithAndWithoutWindowManager, SwitchScalingTest, ::testi
                          [](const ::testing::TestParamInfo<bool>& managed) {
                              return managed.param ? "Openbox" : "BareServer";
                          });
+
+// The window's way is remembered: full screen switched to a window and resized, the next run opens
+// that window; "--fullscreen" wins over it for one run, without being remembered.
+TEST_F(ScalingTest, TheWindowsWayIsRememberedAndTheCommandLineWins) {
+    const ScreenSize screen = kScreens[0];
+    std::string reason;
+    const std::string display = DisplayOf(0, reason);
+    ASSERT_FALSE(display.empty()) << reason;
+    const std::string on = "DISPLAY=" + display + " ";
+    // One run: the window found at the size, the logo closed, then what `play` does, then Escape.
+    const auto run = [&](std::vector<std::string> arguments, int w, int h, const auto& play) {
+        arguments.insert(arguments.end(), {"--seed", "1"});
+        RunningProgram program(arguments, {"DISPLAY=" + display});
+        if (!program.Started()) return std::string("not started");
+        const auto found =
+            Shell(on + "timeout 10 xdotool search --sync --onlyvisible --name '^Deckhaven$'");
+        const std::string id = found.output.substr(0, found.output.find('\n'));
+        if (id.empty()) return std::string("no window");
+        const std::optional<Placement> p = PlacementWhen(display, id, w, h);
+        if (!p) return "not " + std::to_string(w) + " x " + std::to_string(h);
+        Comparison seen;
+        if (!LogoClose(display, id, screen, *p, seen)) return "no table: " + seen.Describe();
+        const std::string played = play(id);
+        if (!played.empty()) return played;
+        Shell(on + "xdotool windowfocus --sync " + id + " key Escape");
+        if (program.Wait(10000) != std::optional<int>(0)) return std::string("no clean end");
+        return std::string();
+    };
+    const auto nothing = [](const std::string&) { return std::string(); };
+    EXPECT_EQ(run({}, screen.w, screen.h,
+                  [&](const std::string& id) {
+                      Shell(on + "xdotool key F11");
+                      if (!PlacementWhen(display, id, kModeW, kModeH)) return std::string("no F11");
+                      Shell(on + "xdotool windowsize " + id + " 1300 900");
+                      if (!PlacementWhen(display, id, 1300, 900)) return std::string("no resize");
+                      return std::string();
+                  }),
+              "");
+    EXPECT_EQ(run({}, 1300, 900, nothing), "") << "the window was not remembered";
+    EXPECT_EQ(run({"--fullscreen"}, screen.w, screen.h, nothing), "");
+    EXPECT_EQ(run({}, 1300, 900, nothing), "") << "the command line's choice was remembered";
+}
 
 }  // namespace
 }  // namespace dh
