@@ -59,6 +59,10 @@ void ScaleFrameOurs(benchmark::State& state, uint32_t w, uint32_t h) {
     }
 }
 
+pixman_fixed_t Fixed(double value) {
+    return static_cast<pixman_fixed_t>(value * 65536.0);
+}
+
 void ScaleFramePixman(benchmark::State& state, uint32_t w, uint32_t h) {
     std::vector<uint8_t> frame = FrameMake();
     std::vector<uint8_t> target(size_t{w} * h * 4);
@@ -70,12 +74,12 @@ void ScaleFramePixman(benchmark::State& state, uint32_t w, uint32_t h) {
     const double sx = static_cast<double>(kFrameW) / w;
     const double sy = static_cast<double>(kFrameH) / h;
     pixman_transform_t transform;
-    pixman_transform_init_scale(&transform, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy));
+    pixman_transform_init_scale(&transform, Fixed(sx), Fixed(sy));
     pixman_image_set_transform(source, &transform);
     int values = 0;
     pixman_fixed_t* filter = pixman_filter_create_separable_convolution(
-        &values, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_BOX,
-        PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, 4, 4);
+        &values, Fixed(sx), Fixed(sy), PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX, PIXMAN_KERNEL_BOX,
+        PIXMAN_KERNEL_BOX, 4, 4);
     pixman_image_set_filter(source, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, filter, values);
     free(filter);
     for (auto _ : state) {

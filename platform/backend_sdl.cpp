@@ -27,11 +27,13 @@
 // every window event (Layout), and the pointer is mapped through the same placement to the frame
 // pixel under its tip.
 //
-// Why not the graphics card: SDL's software renderer (the way before) scaled and presented the
-// whole picture on every frame that changed anything; SDL's OpenGL renderer costs about eight
-// times its CPU on a machine without a GPU driver (Mesa's software rasteriser), where these tests
-// and most virtual machines run; and scaling only the changed rectangles leaves a pointer step at
-// a few tenths of a millisecond. DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
+// Why not the graphics card: on the machines measured (Xvfb, no GPU driver, as in most virtual
+// machines), SDL's accelerated renderer is OpenGL on Mesa's software rasteriser, measured when
+// the backend was first written at eight times the CPU of SDL's software renderer; and the software
+// renderer, the way before, scaled and presented the whole picture on every frame that changed
+// anything: a 50-step drag at 1920 x 1080 cost 134 ms of CPU that way against 57 ms here (32 ms
+// in a 1:1 window). Scaling only the changed rectangles keeps a pointer step at about a tenth of
+// a millisecond of scaling. DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
 // nearest-neighbour scaling of the whole picture, and DECKHAVEN_PRESENT=surface SDL's window
 // surface, to compare them or to step around a window system that misbehaves.
 //
@@ -642,14 +644,41 @@ class SdlBackend final : public Backend {
         scaledRects_.clear();
         for (const ScreenRect& r : changed) {
             const ScreenRect reached = scaler_.TargetOf(r);
-            if (reached.w == 0) continue;
+            if (reached.w != 0) scaledRects_.push_back(reached);
+        }
+        RectsMerge(scaledRects_);
+        for (ScreenRect& reached : scaledRects_) {
             scaler_.Scale(source, into, reached);
-            scaledRects_.push_back(
-                {reached.x + scaledArea_.x, reached.y + scaledArea_.y, reached.w, reached.h});
+            reached.x += scaledArea_.x;
+            reached.y += scaledArea_.y;
         }
         if (everything) return WindowWholePut();
         if (scaledRects_.empty()) return true;
         return WindowRectsPut(scaledRects_);
+    }
+
+    // Rectangles that overlap much (a card's old and new place, its shadow, the pointer) are
+    // scaled once as the rectangle around them, whenever that is no larger than the two apart.
+    static void RectsMerge(std::vector<ScreenRect>& rects) {
+        const auto area = [](const ScreenRect& r) { return int64_t{r.w} * r.h; };
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (size_t i = 0; i < rects.size() && !merged; ++i) {
+                for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                    const ScreenRect& a = rects[i];
+                    const ScreenRect& b = rects[j];
+                    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+                    const int32_t x1 = std::max(a.x + a.w, b.x + b.w);
+                    const int32_t y1 = std::max(a.y + a.h, b.y + b.h);
+                    const ScreenRect around{x0, y0, x1 - x0, y1 - y0};
+                    if (area(around) > area(a) + area(b)) continue;
+                    rects[i] = around;
+                    rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+        }
     }
 
     // A position in the window's logical units (SDL's pointer) in the window's pixels.
