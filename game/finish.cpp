@@ -8,8 +8,6 @@
 
 namespace dh {
 
-namespace {
-// The first target in play that takes `card`.
 std::optional<uint32_t> TargetTaking(const Game& game, CardCode card) {
     for (uint32_t i = 0; i < game.layout.targetCount; ++i) {
         const Pile target = game.table.PileAt(TargetPile(i));
@@ -22,6 +20,7 @@ std::optional<uint32_t> TargetTaking(const Game& game, CardCode card) {
     return std::nullopt;
 }
 
+namespace {
 // One card from the first source that fits onto its target; false when none fits.
 bool CardToTargetPlace(Game& game) {
     for (uint32_t s = 0; s <= kWorkPileCount; ++s) {

@@ -10,10 +10,14 @@
 // the win check ends the game. The clock is held while it runs, and it writes no history.
 #pragma once
 
+#include <optional>
+
 #include "game/game.h"
 
 namespace dh {
 
+// The first target pile in play that takes `card` (the one the finish puts it on).
+std::optional<uint32_t> TargetTaking(const Game& game, CardCode card);
 // Klondike family only: true when no work-pile card is face down. Shows or hides the remark in
 // the status line (the Spider family leaves the line alone).
 bool AutoEndPossible(Game& game);

@@ -43,6 +43,8 @@ void NewGame(Game& game) {
     game.table.Clear();
     game.liftZoom.Reset();
     game.state.hoverPile.reset();
+    // Nothing is lifted any more; the focus keeps its place for the keys that follow.
+    game.focus.carrying = false;
     DealVariation(game);
     ClearUndo(game);
     ClearRedo(game);

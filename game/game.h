@@ -7,7 +7,8 @@
 //
 // The rules engine around it (move_rules.h, stock.h, runs.h, undo_redo.h, finish.h,
 // time_score.h) is driven by the main loop through a handful of entry points: PressOnTable,
-// DropLifted and TrackHover for the pointer, Undo, Redo and AutomaticFinish for the buttons,
+// DropLifted and TrackHover for the pointer, the focus's moves for the keys (table_focus.h, which
+// come down to PressOnCard and DropLiftedOn), Undo, Redo and AutomaticFinish for the buttons,
 // TimeTick and FinishTick from the tick thread.
 #pragma once
 
@@ -20,6 +21,7 @@
 #include "game/presentation.h"
 #include "game/status_line.h"
 #include "game/table.h"
+#include "game/table_focus.h"
 #include "game/variation.h"
 
 namespace dh {
@@ -68,6 +70,8 @@ struct Game {
     // Where the lifted cards' top-left corner lies relative to the pointer: the offset at the
     // moment of the press, recorded by every lift, so the cards never jump under the pointer.
     LiftGrab liftGrab;
+    // The keyboard's place on the table (table_focus.h).
+    TableFocus focus;
     // Counted up by FinishTick, waited on and cleared by the automatic finish.
     std::atomic<uint32_t> finishSteps{0};
 };

@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "game/game.h"
 
@@ -28,6 +29,13 @@ namespace dh {
 void PressOnTable(Game& game, int32_t x, int32_t y, uint8_t buttons);
 void DropLifted(Game& game, int32_t x, int32_t y);
 void TrackHover(Game& game, int32_t x, int32_t y);
+// The keyboard's way to the same moves, by pile instead of by place. PressOnCard is a press on
+// card `at` (index 0 for the stock and the top-row piles, whose top card answers): the stock
+// action, a lift with the same checks, the turn of a face-down top card. DropLiftedOn drops the
+// lifted cards on `pile` as a release over it would; on none (or a pile that takes nothing) they
+// go back where they came from.
+void PressOnCard(Game& game, Position at);
+void DropLiftedOn(Game& game, std::optional<PileId> pile);
 // May the lifted cards go on the hovered pile? (For the blue or red frame.)
 bool DropAllowed(const Game& game);
 

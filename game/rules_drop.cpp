@@ -43,34 +43,39 @@ TurnCause DropOnto(Game& game, Position source, PileId destination) {
 
 void DropLifted(Game& game, int32_t x, int32_t y) {
     if (game.table.Lifted().Empty() || !game.table.liftSource) return;
-    const Position source = *game.table.liftSource;
-    game.liftZoom.Reset();
     const int32_t cardW = CardWidth(game);
-
+    std::optional<PileId> pile;
     if (game.layout.targetCount != 0 && y <= kTopRowY + CardHeight(game)) {
         const std::optional<uint32_t> j = DropColumn(x, static_cast<int32_t>(game.layout.targetsX),
                                                      cardW + kTargetGap, game.layout.targetCount);
-        if (j && TargetRuleHolds(game, *j)) {
-            const TurnCause cause = DropOnto(game, source, TargetPile(*j));
-            if (source.Kind() != PileKind::Target) {
-                ScoreGain(game, kPointsToTarget);
-                AutoTurnStep(game, cause);
-            }
-        } else {
-            DropRefused(game, source);
-        }
+        if (j) pile = TargetPile(*j);
     } else {
         const std::optional<uint32_t> j = DropColumn(
             x, static_cast<int32_t>(game.layout.workX),
             cardW + static_cast<int32_t>(game.layout.workGap), game.layout.workPileCount);
-        if (j && WorkRuleHolds(game, *j)) {
-            const TurnCause cause = DropOnto(game, source, WorkPile(*j));
-            if (source.Kind() == PileKind::Target) ScoreLose(game, kPointsTargetToWork);
-            if (source.Kind() == PileKind::Open) ScoreGain(game, kPointsOpenToWork);
+        if (j) pile = WorkPile(*j);
+    }
+    DropLiftedOn(game, pile);
+}
+
+void DropLiftedOn(Game& game, std::optional<PileId> pile) {
+    if (game.table.Lifted().Empty() || !game.table.liftSource) return;
+    const Position source = *game.table.liftSource;
+    game.liftZoom.Reset();
+    const PileKind kind = pile ? PileKindOf(*pile) : PileKind::Lifted;
+    if (kind == PileKind::Target && TargetRuleHolds(game, *pile - kTargetFirst)) {
+        const TurnCause cause = DropOnto(game, source, *pile);
+        if (source.Kind() != PileKind::Target) {
+            ScoreGain(game, kPointsToTarget);
             AutoTurnStep(game, cause);
-        } else {
-            DropRefused(game, source);
         }
+    } else if (kind == PileKind::Work && WorkRuleHolds(game, *pile - kWorkFirst)) {
+        const TurnCause cause = DropOnto(game, source, *pile);
+        if (source.Kind() == PileKind::Target) ScoreLose(game, kPointsTargetToWork);
+        if (source.Kind() == PileKind::Open) ScoreGain(game, kPointsOpenToWork);
+        AutoTurnStep(game, cause);
+    } else {
+        DropRefused(game, source);
     }
     EndOfMoveChecks(game);
 }

@@ -42,9 +42,40 @@ std::optional<uint32_t> FaceUpCardAt(const Game& game, const Pile& pile, int32_t
     return std::nullopt;
 }
 
+// A press on card `index` of work pile i: the turn of its face-down top card when no card of the
+// pile lies face up, otherwise a lift from that face-up card when the lift check allows. `grab` is
+// where the card's top-left corner lies from the pointer.
+void PressOnWorkCard(Game& game, uint32_t i, uint32_t index, LiftGrab grab) {
+    Pile pile = game.table.Work(i);
+    const uint32_t length = pile.Length();
+    if (index >= length) return;
+    const bool anyFaceUp = [&] {
+        for (uint32_t k = 0; k < length; ++k) {
+            if (pile.At(k).FaceUp()) return true;
+        }
+        return false;
+    }();
+    if (!anyFaceUp) {
+        if (index + 1 != length) return;
+        RecordAction(game, Position{WorkPile(i), static_cast<uint8_t>(index)}.Pack(), 0,
+                     kKindTurnByClick);
+        pile.Set(index, pile.Top().TurnedUp());
+        ScoreGain(game, kPointsTurn);
+        return;
+    }
+    if (!pile.At(index).FaceUp()) return;
+    const Position at{WorkPile(i), static_cast<uint8_t>(index)};
+    if (!LiftCheckRun(game, at)) return;
+    game.liftGrab = grab;
+    game.table.Lifted().AppendString(pile.Cards().subspan(index));
+    pile.CutAt(index);
+    game.table.liftSource = at;
+    game.liftZoom.Reset();
+}
+
 // A press at (x, y) on a work pile column: turn its face-down top card, or lift from the card hit.
 void PressOnWorkPile(Game& game, uint32_t i, int32_t x, int32_t y) {
-    Pile pile = game.table.Work(i);
+    const Pile pile = game.table.Work(i);
     if (pile.Empty()) return;
     const uint32_t length = pile.Length();
     const bool anyFaceUp = [&] {
@@ -53,27 +84,45 @@ void PressOnWorkPile(Game& game, uint32_t i, int32_t x, int32_t y) {
         }
         return false;
     }();
+    std::optional<uint32_t> hit;
     if (!anyFaceUp) {
         const uint32_t index = length - 1;
         const int32_t top = WorkCardTop(pile, index);
-        if (!InRange(y, top, top + CardHeight(game))) return;
-        RecordAction(game, Position{WorkPile(i), static_cast<uint8_t>(index)}.Pack(), 0,
-                     kKindTurnByClick);
-        pile.Set(index, pile.Top().TurnedUp());
-        ScoreGain(game, kPointsTurn);
-        return;
+        if (InRange(y, top, top + CardHeight(game))) hit = index;
+    } else {
+        hit = FaceUpCardAt(game, pile, y);
     }
-    const std::optional<uint32_t> hit = FaceUpCardAt(game, pile, y);
     if (!hit) return;
-    const Position at{WorkPile(i), static_cast<uint8_t>(*hit)};
-    if (!LiftCheckRun(game, at)) return;
-    GrabRecord(game, WorkLeft(game, i), WorkCardTop(pile, *hit), x, y);
-    game.table.Lifted().AppendString(pile.Cards().subspan(*hit));
-    pile.CutAt(*hit);
-    game.table.liftSource = at;
-    game.liftZoom.Reset();
+    PressOnWorkCard(game, i, *hit, LiftGrab{WorkLeft(game, i) - x, WorkCardTop(pile, *hit) - y});
 }
 }  // namespace
+
+void PressOnCard(Game& game, Position at) {
+    if (!game.table.Lifted().Empty()) return;
+    game.state.clockState.fetch_and(static_cast<uint8_t>(~kClockHeldBit));
+    // The keyboard's cards hang where the focus is, not at the pointer: no grab offset.
+    switch (at.Kind()) {
+        case PileKind::Stock:
+            StockActionRun(game);
+            return;
+        case PileKind::Open:
+        case PileKind::Target:
+            if (at.Kind() == PileKind::Target &&
+                static_cast<uint32_t>(at.pile - kTargetFirst) >= game.layout.targetCount)
+                break;
+            if (game.table.PileAt(at.pile).Empty()) break;
+            LiftTopCard(game, at.pile, 0, 0, 0);
+            return;
+        case PileKind::Work: {
+            const auto i = static_cast<uint32_t>(at.pile - kWorkFirst);
+            if (i < game.layout.workPileCount) PressOnWorkCard(game, i, at.index, LiftGrab{});
+            break;
+        }
+        case PileKind::Lifted:
+            break;
+    }
+    EndOfMoveChecks(game);
+}
 
 void PressOnTable(Game& game, int32_t x, int32_t y, uint8_t buttons) {
     // Cards still lifted here would be a fault of the caller (the drop comes first); a press then

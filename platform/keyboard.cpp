@@ -66,6 +66,7 @@ void KeyEvent(uint8_t code) {
     if (code < kScanRelease) {
         switch (code) {
             case kScanCtrl:
+                keys.modifiers |= kModifierCtrl;
                 return;
             case kScanAlt:
                 keys.modifiers |= kModifierAlt;
@@ -85,6 +86,9 @@ void KeyEvent(uint8_t code) {
         return;
     }
     switch (code) {
+        case kScanCtrl | kScanRelease:
+            keys.modifiers &= ~kModifierCtrl;
+            break;
         case kScanAlt | kScanRelease:
             keys.modifiers &= ~kModifierAlt;
             break;

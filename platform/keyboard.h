@@ -26,6 +26,9 @@ inline constexpr uint8_t kScanShiftRight = 0x36;
 inline constexpr uint8_t kScanAlt = 0x38;
 inline constexpr uint8_t kScanSpace = 0x39;
 inline constexpr uint8_t kScanCapsLock = 0x3A;
+inline constexpr uint8_t kScanF1 = 0x3B;
+inline constexpr uint8_t kScanF2 = 0x3C;
+inline constexpr uint8_t kScanF10 = 0x44;
 inline constexpr uint8_t kScanHome = 0x47;
 inline constexpr uint8_t kScanUp = 0x48;
 inline constexpr uint8_t kScanPageUp = 0x49;
@@ -38,7 +41,9 @@ inline constexpr uint8_t kScanInsert = 0x52;
 inline constexpr uint8_t kScanDelete = 0x53;
 inline constexpr uint8_t kScanRelease = 0x80;
 
-// KeyModifiers bits.
+// KeyModifiers bits. Ctrl changes no character; the game reads it beside the key for its
+// shortcuts (Ctrl+Z and the like).
+inline constexpr uint8_t kModifierCtrl = 0x01;
 inline constexpr uint8_t kModifierAlt = 0x02;
 inline constexpr uint8_t kModifierShift = 0x04;
 

@@ -10,7 +10,8 @@ game/ui, the file's stem (session, commands, game_main, ...). Bottom to top:
   session   what one run owns (game_session.h) and the services every screen shares (session.h)
   screens   the message boxes, the pause, the menu and the first start: they return what the
             player chose
-  commands  the command table and the rules' presentation, which act on the screens' answers
+  commands  the command table and the rules' presentation, which act on the screens' answers, and
+            the keyboard's play, which runs commands and the menu by key
   game_main GameMain and its loop
   main      the program's entry
 
@@ -28,7 +29,7 @@ LAYERS = [
                 "command_line"}),
     ("session", {"game_session", "session"}),
     ("screens", {"screens"}),
-    ("commands", {"commands", "table_presentation"}),
+    ("commands", {"commands", "table_presentation", "keyboard_play"}),
     ("game_main", {"game_main"}),
     ("main", {"main"}),
 ]

@@ -6,9 +6,11 @@
 #include "game/move_rules.h"
 #include "game/random.h"
 #include "game/screen_size.h"
+#include "game/table_focus.h"
 #include "game/time_score.h"
 #include "game/ui/commands.h"
 #include "game/ui/game_session.h"
+#include "game/ui/keyboard_play.h"
 #include "game/ui/screens/first_start.h"
 #include "game/ui/screens/menu_poll.h"
 #include "game/ui/screens/message_boxes.h"
@@ -140,10 +142,16 @@ void SessionEnd(GameSession& session) {
 }
 
 // A key read at the end of the pass: Space pauses (and the key that ended the pause is judged in
-// its place), Escape ends the game.
+// its place), Escape puts cards the keys carry back and otherwise ends the game; the other keys
+// play (keyboard_play.h).
 void KeyHandle(GameSession& session, std::optional<KeyPress> key) {
     if (key && *key == kSpace) key = PauseShow(session);
-    if (key && *key == kEscape) session.quit = true;
+    if (!key) return;
+    if (*key == kEscape) {
+        if (!FocusPutBack(session.game)) session.quit = true;
+        return;
+    }
+    KeyboardPlayKey(session, *key);
 }
 
 }  // namespace
@@ -156,11 +164,15 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
     const bool started = SessionStart(session, options);
     if (started) {
         WindowObject& window = *session.window;
+        KeyboardPointer pointer;
         while (!session.quit) {
+            KeyboardPointerWatch(session, pointer);
             if (SessionButtonChangeTake(session)) {
+                // The pointer's buttons take over from the keys.
+                FocusHide(session.game);
                 ButtonChangeHandle(session);
                 if (session.quit) break;
-            } else {
+            } else if (!session.game.focus.carrying) {
                 TrackHover(session.game, window.pointerX, window.pointerY);
             }
             SessionFrameDraw(session);

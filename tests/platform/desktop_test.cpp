@@ -604,6 +604,29 @@ TEST_F(DesktopTest, PointerAndKeysFromTheXServer) {
     EXPECT_EQ(keys, (std::vector<KeyPress>{{kScanEscape, 0}, {0, ' '}, {0, 'A'}}));
 }
 
+// The keypad's arrows arrive as the arrows' scan codes (the game's focus moves with either), and
+// Ctrl is held while the key it goes with is read.
+TEST_F(DesktopTest, KeypadArrowsAndCtrlFromTheXServer) {
+    ASSERT_TRUE(DisplayModeSet(1024, 768, 32));
+    ScreenUnlock();
+    ASSERT_EQ(
+        Shell("xdotool windowfocus --sync " + window + " key KP_Up KP_Left KP_End ctrl+a").status,
+        0);
+    std::vector<KeyPress> keys;
+    std::vector<uint8_t> held;
+    EXPECT_TRUE(WaitFor([&] {
+        // One event a pump: the key is read before the release of Ctrl is pumped.
+        MessagePump();
+        if (auto key = KeyRead()) {
+            keys.push_back(*key);
+            held.push_back(KeyModifiersRead());
+        }
+        return keys.size() >= 4 && KeyModifiersRead() == 0;
+    }));
+    EXPECT_EQ(keys, (std::vector<KeyPress>{{kScanUp, 0}, {kScanLeft, 0}, {kScanEnd, 0}, {0, 'a'}}));
+    EXPECT_EQ(held, (std::vector<uint8_t>{0, 0, 0, kModifierCtrl}));
+}
+
 TEST_F(DesktopTest, CloseRequestFromTheWindowManagerIsSeen) {
     // What a window manager sends when the close button is pressed: WM_PROTOCOLS /
     // WM_DELETE_WINDOW.

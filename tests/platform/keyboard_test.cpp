@@ -72,6 +72,20 @@ TEST_F(KeyTest, ReleasesAndModifiersAloneAreNotBuffered) {
     EXPECT_EQ(KeyModifiersRead(), 0);
 }
 
+// Ctrl is a modifier the game reads beside the key: held from its press to its release, it
+// leaves the character as it is (Shift still makes the capital).
+TEST_F(KeyTest, CtrlIsHeldFromPressToReleaseAndLeavesTheCharacter) {
+    Feed({kScanCtrl, kA});
+    EXPECT_EQ(KeyModifiersRead(), kModifierCtrl);
+    EXPECT_EQ(KeyRead(), (KeyPress{0, 'a'}));
+    Feed({kScanShiftLeft, kB});
+    EXPECT_EQ(KeyModifiersRead(), kModifierCtrl | kModifierShift);
+    EXPECT_EQ(KeyRead(), (KeyPress{0, 'B'}));
+    Feed({Up(kScanCtrl), Up(kScanShiftLeft)});
+    EXPECT_EQ(KeyModifiersRead(), 0);
+    EXPECT_EQ(KeyBufferCount(), 0u);
+}
+
 TEST_F(KeyTest, ScanCodeZeroIsConsumedAsNoKey) {
     Feed({0, kA});
     EXPECT_FALSE(KeyRead());

@@ -93,11 +93,15 @@ class ScriptPlayer : public dh::FrameObserver {
                 return true;
             case Command::Kind::Key:
                 if (c.numbers[1] != 0) {
-                    // Shift held around the key: its press and release take a frame each too.
-                    dh::HeadlessKeyQueue(dh::kScanShiftLeft);
+                    // Modifiers held around the key: each press and release takes a frame too.
+                    const bool ctrl = (c.numbers[1] & dh::headless::kHeldCtrl) != 0;
+                    const bool shift = (c.numbers[1] & dh::headless::kHeldShift) != 0;
+                    if (ctrl) dh::HeadlessKeyQueue(dh::kScanCtrl);
+                    if (shift) dh::HeadlessKeyQueue(dh::kScanShiftLeft);
                     dh::HeadlessKeyTap(static_cast<uint8_t>(c.numbers[0]));
-                    dh::HeadlessKeyQueue(dh::kScanShiftLeft | 0x80);
-                    framesToGive_ = 4;
+                    if (shift) dh::HeadlessKeyQueue(dh::kScanShiftLeft | 0x80);
+                    if (ctrl) dh::HeadlessKeyQueue(dh::kScanCtrl | 0x80);
+                    framesToGive_ = 2 + 2 * (ctrl ? 1 : 0) + 2 * (shift ? 1 : 0);
                     return true;
                 }
                 dh::HeadlessKeyTap(static_cast<uint8_t>(c.numbers[0]));

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <charconv>
 #include <sstream>
+#include <utility>
 
 #include "platform/keyboard.h"
 
@@ -24,17 +25,37 @@ std::optional<int64_t> Number(const std::string& word) {
     return value;
 }
 
-// A key by name: (scan code, 0 for no Shift). Letters are typed lower-case.
+// A key by name: (scan code, the modifiers held around it: 1 Shift, 2 Ctrl). Letters are typed
+// lower-case; "Ctrl+" and "Shift+" before a name hold those keys around it.
 std::optional<std::array<int32_t, 2>> KeyNamed(const std::string& name) {
-    if (name == "Escape") return std::array<int32_t, 2>{kScanEscape, 0};
-    if (name == "Space") return std::array<int32_t, 2>{kScanSpace, 0};
-    if (name == "Enter") return std::array<int32_t, 2>{kScanEnter, 0};
-    if (name == "Backspace") return std::array<int32_t, 2>{kScanBackspace, 0};
-    if (name == "Insert") return std::array<int32_t, 2>{kScanInsert, 0};
-    if (name == "Delete") return std::array<int32_t, 2>{kScanDelete, 0};
-    if (name == "Left") return std::array<int32_t, 2>{kScanLeft, 0};
-    if (name == "Right") return std::array<int32_t, 2>{kScanRight, 0};
-    if (name == "Home") return std::array<int32_t, 2>{kScanHome, 0};
+    if (name.starts_with("Ctrl+") || name.starts_with("Shift+")) {
+        const bool ctrl = name.starts_with("Ctrl+");
+        const auto key = KeyNamed(name.substr(ctrl ? 5 : 6));
+        if (!key) return std::nullopt;
+        return std::array<int32_t, 2>{(*key)[0], (*key)[1] | (ctrl ? kHeldCtrl : kHeldShift)};
+    }
+    static constexpr std::array<std::pair<std::string_view, uint8_t>, 17> kNamed{{
+        {"Escape", kScanEscape},
+        {"Space", kScanSpace},
+        {"Enter", kScanEnter},
+        {"Backspace", kScanBackspace},
+        {"Insert", kScanInsert},
+        {"Delete", kScanDelete},
+        {"Left", kScanLeft},
+        {"Right", kScanRight},
+        {"Home", kScanHome},
+        {"End", kScanEnd},
+        {"Up", kScanUp},
+        {"Down", kScanDown},
+        {"PageUp", kScanPageUp},
+        {"PageDown", kScanPageDown},
+        {"F1", kScanF1},
+        {"F2", kScanF2},
+        {"F10", kScanF10},
+    }};
+    for (const auto& [known, code] : kNamed) {
+        if (name == known) return std::array<int32_t, 2>{code, 0};
+    }
     if (name.size() != 1) return std::nullopt;
     const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
     // The scan codes of set 1 for the rows of a German keyboard as the layout table reads them.

@@ -6,8 +6,10 @@
 //   down | up            the left button pressed or released where the pointer is
 //   click X Y            move, down, up
 //   drag X1 Y1 X2 Y2     move to (X1, Y1), down, move to (X2, Y2) over a few frames, up
-//   key NAME             Escape, Space, Enter, Backspace, Insert, Delete, Left, Right, Home, a
-//                        letter (typed lower-case) or a digit
+//   key NAME             Escape, Space, Enter, Backspace, Insert, Delete, Left, Right, Up, Down,
+//                        Home, End, PageUp, PageDown, F1, F2, F10, a letter (typed lower-case) or
+//                        a digit; "Ctrl+" and "Shift+" before NAME hold those keys
+//                        around it (Ctrl+z, Ctrl+Shift+z)
 //   type TEXT            the rest of the line typed key by key on the German layout the keyboard
 //                        reads (Shift held where the character needs it)
 //   wait MS              let MS milliseconds pass on the game's clock, frame by frame
@@ -45,11 +47,14 @@
 
 namespace dh::headless {
 
+inline constexpr int32_t kHeldShift = 1;
+inline constexpr int32_t kHeldCtrl = 2;
+
 struct Command {
     enum class Kind : uint8_t { Variation, Move, Down, Up, Key, Wait, Shot, State, Highscores };
     Kind kind;
-    // X Y for Move; V (Variation, Highscores); MS; for Key the scan code and 1 when Shift is held
-    // around it.
+    // X Y for Move; V (Variation, Highscores); MS; for Key the scan code and the keys held around
+    // it (kHeldShift, kHeldCtrl).
     std::array<int32_t, 2> numbers{};
     std::string file;  // Shot
     uint32_t line = 0;

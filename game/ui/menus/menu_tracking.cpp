@@ -68,6 +68,11 @@ bool MenuTracking::PointerTrack(int32_t x, int32_t y, bool leftHeld) {
         return false;
     }
     if (tree_ == nullptr) return true;  // marked, not yet begun: nobody else hears the pointer
+    if (keyboard_) {
+        // The keys keep the menu until the pointer does something.
+        if (x == keyPointerX_ && y == keyPointerY_ && !leftHeld) return true;
+        keyboard_ = false;
+    }
 
     const bool wasHeld = held_;
     held_ = leftHeld;
@@ -152,6 +157,90 @@ void MenuTracking::Begin(const MenuTree& tree, const MenuTextState& texts) {
     title_ = -1;
     held_ = false;
     selected_.fill(-1);
+    if (keyboard_) TitleSelectByKey(0);
+}
+
+void MenuTracking::OpenByKey(int32_t x, int32_t y) {
+    if (marked_ || screen_.kind != OpenScreenKind::Table) return;
+    marked_ = true;
+    keyboard_ = true;
+    chosen_ = 0;
+    keyPointerX_ = x;
+    keyPointerY_ = y;
+}
+
+int16_t MenuTracking::EntryNext(const MenuList& list, int32_t from, int32_t step) const {
+    const auto count = static_cast<int32_t>(list.entries.size());
+    for (int32_t tried = 1; tried <= count; ++tried) {
+        const int32_t at = ((from + step * tried) % count + count) % count;
+        if (!MenuEntryText(list.entries[static_cast<size_t>(at)], texts_).empty())
+            return static_cast<int16_t>(at);
+    }
+    return -1;
+}
+
+void MenuTracking::TitleSelectByKey(int32_t title) {
+    if (tree_ == nullptr || tree_->titles.empty()) return;
+    const auto count = static_cast<int32_t>(tree_->titles.size());
+    title_ = (title % count + count) % count;
+    selected_.fill(-1);
+    const MenuBox box = MenuPulldownPlace(*tree_, static_cast<size_t>(title_), texts_);
+    if (box.list != nullptr) selected_[0] = EntryNext(*box.list, -1, 1);
+}
+
+void MenuTracking::MenuKeyApply(MenuKey key) {
+    if (!marked_ || tree_ == nullptr || title_ < 0) return;
+    const MenuBoxes boxes = BoxesSelected();
+    if (boxes.count == 0) return;
+    // The level the keys work on: the innermost list with a selection.
+    size_t level = 0;
+    while (level + 1 < boxes.count && selected_[level + 1] >= 0)
+        ++level;
+    const MenuList& list = *boxes.boxes[level].list;
+    const int16_t chosen = selected_[level];
+    // The flyout of the selected entry, when it has one (it is open as the box after `level`).
+    const MenuList* flyout = level + 1 < boxes.count ? boxes.boxes[level + 1].list : nullptr;
+    switch (key) {
+        case MenuKey::Up:
+        case MenuKey::Down:
+            selected_[level] = EntryNext(list, chosen, key == MenuKey::Down ? 1 : -1);
+            for (size_t deeper = level + 1; deeper < selected_.size(); ++deeper)
+                selected_[deeper] = -1;
+            return;
+        case MenuKey::Right:
+            if (flyout != nullptr) {
+                selected_[level + 1] = EntryNext(*flyout, -1, 1);
+            } else {
+                TitleSelectByKey(title_ + 1);
+            }
+            return;
+        case MenuKey::Left:
+            if (level > 0) {
+                selected_[level] = -1;
+            } else {
+                TitleSelectByKey(title_ - 1);
+            }
+            return;
+        case MenuKey::Escape:
+            if (level > 0) {
+                selected_[level] = -1;
+            } else {
+                Close();
+            }
+            return;
+        case MenuKey::Enter: {
+            if (chosen < 0) return;
+            const uint32_t command = ChainCommand(boxes);
+            if (command == 0 && flyout != nullptr) {
+                selected_[level + 1] = EntryNext(*flyout, -1, 1);
+                return;
+            }
+            if (command == 0) return;
+            Close();
+            chosen_ = command;
+            return;
+        }
+    }
 }
 
 uint32_t MenuTracking::ChosenTake() {
@@ -161,6 +250,7 @@ uint32_t MenuTracking::ChosenTake() {
 void MenuTracking::Close() {
     marked_ = false;
     held_ = false;
+    keyboard_ = false;
     chosen_ = 0;
     title_ = -1;
     selected_.fill(-1);

@@ -17,6 +17,14 @@
 // The mark is never set while a button is held, so cards dragged into the title bar do not open
 // the menu and lose their release to it.
 //
+// The keyboard opens the same menu (OpenByKey, F10 on the table): the first title's pull-down
+// opens with its first entry selected, and MenuKeyApply walks it: Left and Right between the
+// titles, Up and Down along the innermost list with a selection (separators skipped), Right (or
+// Enter) into the flyout of a selected entry that has one, Left (or Escape) back out of it, Enter
+// chooses the deepest selected entry's command, Escape on the pull-down closes the menu. The
+// lists stay open without a held button until the pointer moves or a button changes; from then on
+// the pointer drives the menu as above.
+//
 // Geometry, in screen pixels: titles from x = 4, each (length + 1) x 8 wide; a pull-down at
 // x = 8 + 8 x (the sum of length + 1 of the titles before it), y = 21, (longest text + 2) x 8
 // wide, 16 pixels per entry.
@@ -67,6 +75,9 @@ MenuBox MenuPulldownPlace(const MenuTree& tree, size_t title, const MenuTextStat
 MenuBox MenuFlyoutPlace(const MenuBox& parent, size_t entry, const MenuList& list,
                         const MenuTextState& texts);
 
+// The keys the menu answers while the keyboard drives it.
+enum class MenuKey : uint8_t { Left, Right, Up, Down, Enter, Escape };
+
 // What lies under the pointer in the open lists.
 enum class MenuSpot : uint8_t { Outside, Separator, Entry };
 
@@ -78,6 +89,14 @@ class MenuTracking : public PointerTracker {
     bool PointerTrack(const MouseState& mouse) override;
     // The same for a pointer at (x, y) with the left button held or not.
     bool PointerTrack(int32_t x, int32_t y, bool leftHeld);
+
+    // Sets the menu-open mark from the keyboard while the table shows, with the pointer at
+    // (x, y); the menu then stays open under the keys until the pointer moves away from there.
+    void OpenByKey(int32_t x, int32_t y);
+    // The keyboard drives the open menu (opened by key and the pointer still).
+    bool KeyDriven() const { return keyboard_; }
+    // One key of the keyboard-driven menu; choosing an entry clears the mark with its command.
+    void MenuKeyApply(MenuKey key);
 
     // Whether the pointer asked for the menu to open (the menu-open mark), until it is cleared.
     bool OpenRequested() const { return marked_; }
@@ -92,7 +111,7 @@ class MenuTracking : public PointerTracker {
     const MenuTree* Tree() const { return tree_; }
     const MenuTextState& Texts() const { return texts_; }
     int32_t SelectedTitle() const { return title_; }
-    bool PulldownOpen() const { return held_ && tree_ != nullptr && title_ >= 0; }
+    bool PulldownOpen() const { return (held_ || keyboard_) && tree_ != nullptr && title_ >= 0; }
     // The selected entry of each open list, -1 for none.
     int16_t SelectedEntry(size_t level) const {
         return level < selected_.size() ? selected_[level] : int16_t{-1};
@@ -106,10 +125,17 @@ class MenuTracking : public PointerTracker {
     // Selects the entry under the pointer in the innermost of `boxes` that holds it (a separator
     // there clears that list's selection instead); what was under the pointer.
     MenuSpot EntrySelect(const MenuBoxes& boxes, int32_t x, int32_t y);
+    // The keyboard's selection: the title `title` with its pull-down's first entry selected.
+    void TitleSelectByKey(int32_t title);
+    // The next entry of `list` from `from` in direction `step` (+1 or -1) that is not a
+    // separator, wrapping round; -1 when the list has none.
+    int16_t EntryNext(const MenuList& list, int32_t from, int32_t step) const;
 
     const OpenScreen& screen_;
     bool marked_ = false;
     bool held_ = false;
+    bool keyboard_ = false;
+    int32_t keyPointerX_ = 0, keyPointerY_ = 0;
     uint32_t chosen_ = 0;
     int32_t title_ = -1;
     std::array<int16_t, kMenuDepthMax> selected_{-1, -1, -1, -1};

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "game/time_score.h"
 #include "game/ui/command_numbers.h"
@@ -14,6 +15,7 @@
 #include "gfx/draw_record.h"
 #include "gfx/screen.h"
 #include "gfx/window_theme.h"
+#include "platform/keyboard.h"
 
 namespace dh {
 
@@ -31,6 +33,27 @@ void TablePointerHide(WindowObject& window) {
         at = static_cast<size_t>(record - list.data());
     });
     if (last < list.size() && last == at) list[last + kRecLength] = 0;
+}
+
+// The key of the keyboard-driven menu, if it is one the menu answers. F10 closes the menu as it
+// opened it.
+std::optional<MenuKey> MenuKeyOf(KeyPress key) {
+    switch (key.scanCode) {
+        case kScanLeft:
+            return MenuKey::Left;
+        case kScanRight:
+            return MenuKey::Right;
+        case kScanUp:
+            return MenuKey::Up;
+        case kScanDown:
+            return MenuKey::Down;
+        case kScanEnter:
+            return MenuKey::Enter;
+        case kScanEscape:
+            return MenuKey::Escape;
+        default:
+            return std::nullopt;
+    }
 }
 
 struct MenuWindow {
@@ -74,6 +97,18 @@ void MenuRun(GameSession& session) {
     table.state |= kWindowTitleChanged;
     const std::unique_ptr<MenuWindow> lists = MenuWindowShow();
     while (menu.OpenRequested()) {
+        // One key a frame while the keys drive the menu; a menu the pointer opened leaves the
+        // keys to the table, as it always did.
+        if (menu.KeyDriven()) {
+            if (const std::optional<KeyPress> key = KeyRead()) {
+                if (key->scanCode == kScanF10) {
+                    menu.Close();
+                } else if (const std::optional<MenuKey> step = MenuKeyOf(*key)) {
+                    menu.MenuKeyApply(*step);
+                }
+            }
+            if (!menu.OpenRequested()) break;
+        }
         // The theme's picture only where it need not be quantised to a palette.
         if (lists) lists->drawing.Build(menu, ScreenDepth() != 8 ? WindowThemeMenu() : ImageView());
         ScreenUpdate();

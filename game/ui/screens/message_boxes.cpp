@@ -17,6 +17,9 @@ namespace {
 
 constexpr uint32_t kLogoLimitMs = 3072;
 constexpr int32_t kLogoPointerX = 512, kLogoPointerY = 384;
+// The keys stand this far under the last line of the rules (the German rules leave room for their
+// three lines above the parchment's lower edge, no more).
+constexpr int32_t kHelpKeysGap = 4;
 
 // The parchment with one centred text.
 void ParchmentShow(GameSession& session, const char* name, DialogText text, int32_t yStep) {
@@ -52,7 +55,13 @@ void AboutShow(GameSession& session) {
 }
 
 void HelpShow(GameSession& session) {
-    ParchmentShow(session, "help", DialogText::Help, 40);
+    // The rules as they always stood, and the keys in a block of their own below them.
+    const Language language = session.settings.TextLanguage();
+    const std::array<DialogTextRecord, 2> records = {
+        DialogTextRecord{TextPick(DialogText::Help, language), true, 0, 40},
+        DialogTextRecord{TextPick(DialogText::HelpKeys, language), true, 0, kHelpKeysGap},
+    };
+    MessageShow(session, "Pergament.bmp", "help", records);
 }
 
 void DealWarningShow(GameSession& session) {

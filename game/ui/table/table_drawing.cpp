@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/move_rules.h"
+#include "game/table_focus.h"
 #include "game/table_geometry.h"
 #include "game/ui/buttons/button_hints.h"
 #include "game/ui/table/animation.h"
@@ -18,6 +19,9 @@ namespace {
 
 // The frame around the drop target stands this far outside the pile on every side.
 inline constexpr int32_t kHighlightMargin = 2;
+// The keyboard's focus frame: a steady gold, averaged like the drop frame, apart from its blue and
+// red and from every felt and card face.
+inline constexpr uint32_t kFocusColour = 0xFFD700;
 // The brightness the pulsing colours start from.
 inline constexpr uint32_t kPulseBase = 128;
 // The hovered button bobs between this many pixels up and (7 - this) down.
@@ -243,6 +247,26 @@ bool DropFrameAdd(DrawListWriter& out, const TableFrame& frame, std::optional<Pi
     return changed;
 }
 
+// The keyboard's frame around the focused pile (from the focused card up, on a work pile), while
+// the focus is shown and carries nothing (carried cards have the drop frame on that pile instead).
+// `framed` is the rectangle framed last frame and becomes this frame's; true when it changed.
+bool FocusFrameAdd(DrawListWriter& out, const TableFrame& frame, std::optional<FocusBox>& framed) {
+    const Game& game = frame.game;
+    std::optional<FocusBox> now;
+    if (game.focus.shown && !game.focus.carrying) {
+        const FocusBox box = FocusBoxOf(game);
+        now = FocusBox{box.x - kHighlightMargin, box.y - kHighlightMargin,
+                       box.w + 2 * kHighlightMargin, box.h + 2 * kHighlightMargin};
+    }
+    const bool changed = now != framed;
+    framed = now;
+    if (now) {
+        FillAverageAdd(out, Box{now->x, now->y, now->w, now->h},
+                       ColourPack(frame.input.depth, kFocusColour));
+    }
+    return changed;
+}
+
 // The eight buttons: an unavailable one dimmed, the hovered one bobbing with its glow pulsing
 // over it. `revisions` holds the button revisions last drawn.
 void ButtonsAdd(DrawListWriter& out, const TableFrame& frame,
@@ -295,8 +319,12 @@ void LiftedCardsAdd(DrawListWriter& out, const TableFrame& frame, LiftZoom& zoom
     const CardImageTable* cards = frame.scene.cards;
     const int32_t cardWidth = frame.cardWidth, cardHeight = frame.cardHeight;
     const Pile up = game.table.PileAt(kLifted);
-    const int64_t left = int64_t{input.mouseX} + game.liftGrab.dx;
-    const int64_t top = int64_t{input.mouseY} + game.liftGrab.dy;
+    // Cards the keyboard carries hang beside the focused pile, not at the pointer.
+    const FocusPoint carried = FocusCarryPoint(game);
+    const int64_t left =
+        game.focus.carrying ? int64_t{carried.x} : int64_t{input.mouseX} + game.liftGrab.dx;
+    const int64_t top =
+        game.focus.carrying ? int64_t{carried.y} : int64_t{input.mouseY} + game.liftGrab.dy;
     uint32_t extraWidth = 0, extraHeight = 0;
     if (input.zoom) {
         ZoomGrow(zoom, static_cast<uint32_t>(cardWidth), static_cast<uint32_t>(cardHeight),
@@ -360,6 +388,7 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
     TopRowAdd(out, frame);
     WorkPilesAdd(out, frame);
     result.highlightChanged = DropFrameAdd(out, frame, highlighted_);
+    if (FocusFrameAdd(out, frame, focusFramed_)) result.highlightChanged = true;
     ButtonsAdd(out, frame, buttonRevisions_);
     HintAdd(out, frame, hint_);
     if (frame.lifted) LiftedCardsAdd(out, frame, zoom, zoomCache_);

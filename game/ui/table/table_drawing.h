@@ -2,7 +2,8 @@
 //
 // The game never draws incrementally. Each pass of the main loop describes the whole table as
 // records, bottom to top: the background, the stock, the open pile, the target piles, the work
-// piles, the frame around the pile the lifted cards would be dropped on, the eight buttons with the
+// piles, the frame around the pile the lifted cards would be dropped on, the keyboard's frame
+// around the focused pile (game/table_focus.h) while the keys steer, the eight buttons with the
 // hovered one bobbing and glowing and its hint box, the lifted cards with their shadow (zooming
 // if the option is on), the pointer, and the end mark; Build writes each of these layers with a
 // function of its own, in that order, over one context of the frame's inputs. The screen update
@@ -48,13 +49,14 @@ inline constexpr uint32_t kTableFillRecord = 21;    // averaged fill
 inline constexpr uint32_t kTableEndMark = 8;        // the writer's end mark
 
 // The largest frame: background, stock, open pile, eight targets, every card of two decks on the
-// work piles, two records per button, the hint and the pointer as image copies; the highlight and
-// the shadow (two pieces while zooming); every lifted card as a scaled copy; the end mark.
+// work piles, two records per button, the hint and the pointer as image copies; the highlight, the
+// focus frame and the shadow (two pieces while zooming); every lifted card as a scaled copy; the
+// end mark.
 inline constexpr uint32_t kTableCardsMost = 104;
 inline constexpr uint32_t kTableImageRecordsMost =
     1 + 1 + 1 + kTargetPileCount + kTableCardsMost + 2 * kButtonCount + 1 + 1;
 inline constexpr uint32_t kTableListCapacity = kTableImageRecordsMost * kTableImageRecord +
-                                               3 * kTableFillRecord +
+                                               4 * kTableFillRecord +
                                                kLiftedCapacity * kTableScaledRecord + kTableEndMark;
 
 // What the frame shows besides the game, owned by the caller for as long as the list is shown.
@@ -113,6 +115,7 @@ class TableDrawing {
     size_t used_ = 0;
     HintBox hint_;
     std::optional<PileId> highlighted_;
+    std::optional<FocusBox> focusFramed_;
     std::array<uint32_t, kButtonCount> buttonRevisions_{};
     ZoomCache zoomCache_;
 };

@@ -91,6 +91,8 @@ TextPair DialogTextPair(DialogText text) {
             return {kInstallProgressGerman, kInstallProgressEnglish};
         case DialogText::InstallRefused:
             return {kInstallRefusedGerman, kInstallRefusedEnglish};
+        case DialogText::HelpKeys:
+            return HelpKeysTextPair();
     }
     return {};
 }

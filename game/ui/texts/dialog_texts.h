@@ -33,8 +33,10 @@ enum class DialogText : uint8_t {
     InstallProgress,
     // Below the input line, after Enter on a destination the installation cannot take.
     InstallRefused,
+    // The help box's second record, under the rules: the keys of the game.
+    HelpKeys,
 };
-inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::InstallRefused) + 1;
+inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::HelpKeys) + 1;
 
 TextPair DialogTextPair(DialogText text);
 

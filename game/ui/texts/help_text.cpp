@@ -27,10 +27,25 @@ inline constexpr auto kHelpEnglish =
                  "Possible moves will be highlighted with blue",
                  "Impossible moves will be highlighted with red", "">();
 
+// The keys, in three lines under the rules: the parchment has room for no more below the German
+// rules.
+inline constexpr auto kHelpKeysGerman =
+    Cp437Message<"Pfeile, Pos1, Ende, Bild: wählen; Enter: nehmen, ablegen",
+                 "Esc: zurück; T: Zielstapel; A: Auto-Ende; Leertaste: Pause",
+                 "Strg+Z: zurück, Strg+Y: wieder; F1 Regeln, F2 neu, F10 Menü">();
+inline constexpr auto kHelpKeysEnglish =
+    Cp437Message<"Arrows, Home, End, PgUp/Dn: choose; Enter: take, put down",
+                 "Esc: put back; T: to target; A: auto end; Space: pause",
+                 "Ctrl+Z: undo, Ctrl+Y: redo; F1 rules, F2 new game, F10 menu">();
+
 }  // namespace
 
 TextPair HelpTextPair() {
     return {kHelpGerman, kHelpEnglish};
+}
+
+TextPair HelpKeysTextPair() {
+    return {kHelpKeysGerman, kHelpKeysEnglish};
 }
 
 }  // namespace dh

@@ -661,8 +661,13 @@ TEST(GameMainTest, BoxTextsStandWhereTheirRecordsPutThem) {
     const std::vector<BoxTextWatcher::Box> boxes = {
         {"about", "Pergament.bmp", [](GameSession& s) { AboutShow(s); },
          one(DialogText::About, 0, 100)},
+        // The rules, and the keys in a block of their own under them.
         {"help", "Pergament.bmp", [](GameSession& s) { HelpShow(s); },
-         one(DialogText::Help, 0, 40)},
+         [](const GameSession& s) {
+             const Language language = s.settings.TextLanguage();
+             return Records{{TextPick(DialogText::Help, language), true, 0, 40},
+                            {TextPick(DialogText::HelpKeys, language), true, 0, 4}};
+         }},
         {"deal-warning", "Pergament.bmp", [](GameSession& s) { DealWarningShow(s); },
          one(DialogText::DealWarning, 0, 100)},
         // A game won with no points: the congratulation without a name to enter.

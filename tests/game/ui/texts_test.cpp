@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -254,6 +255,22 @@ TEST(TextsTest, HelpReadsExactlyAndOnlyTheEnglishEndsWithAnEmptyLine) {
     EXPECT_TRUE(english.starts_with("Deckhaven - game rules\r\rYour goal is to sort"));
     EXPECT_TRUE(english.ends_with(std::string("highlighted with red\r") + '\0'));
     EXPECT_EQ(std::count(english.begin(), english.end(), '\r'), 16);
+}
+
+// The keys stand under the rules on the same parchment: below the German rules there is room for
+// three lines, and a line of more than 60 characters would run over the parchment's edges.
+TEST(TextsTest, HelpKeysFitUnderTheRules) {
+    for (const Language language : {Language::German, Language::English}) {
+        const std::string keys = Str(TextPick(DialogText::HelpKeys, language));
+        ASSERT_TRUE(keys.ends_with('\0'));
+        std::istringstream lines(keys.substr(0, keys.size() - 1));
+        size_t count = 0;
+        for (std::string line; std::getline(lines, line, '\r'); ++count)
+            EXPECT_LE(line.size(), 60u) << line;
+        EXPECT_EQ(count, 3u) << keys;
+        for (const char* key : {"Enter", "Esc", "T:", "A:", "F1", "F2", "F10", "+Z", "+Y"})
+            EXPECT_NE(keys.find(key), std::string::npos) << key;
+    }
 }
 
 TEST(TextsTest, AboutNamesThisProgramsOwnMakerAndVersion) {
