@@ -7,6 +7,7 @@
 #include <string>
 
 #include "game/ui/settings/options.h"
+#include "game/ui/settings/window_choice.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     dh::Options options;
@@ -19,5 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (!(again == options)) __builtin_trap();
     if (again.Encode() != text) __builtin_trap();
+    // Whatever the file says, the window it asks for has a size a player can see and grab.
+    const dh::WindowChoice window = dh::WindowChoiceRead(options);
+    if (window.width < dh::kWindowSideSmallest || window.width > dh::kWindowSideLargest ||
+        window.height < dh::kWindowSideSmallest || window.height > dh::kWindowSideLargest)
+        __builtin_trap();
     return 0;
 }

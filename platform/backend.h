@@ -22,7 +22,10 @@ namespace dh {
 enum class BackendKind : uint8_t { Sdl, Headless };
 
 struct WindowOptions {
-    bool windowed = false;  // a 1024 x 768 window instead of the whole screen
+    bool windowed = false;  // a window instead of the whole screen
+    int width = 0;          // the window's size; 0 for 1024 x 768
+    int height = 0;
+    bool operator==(const WindowOptions&) const = default;
 };
 
 struct BackendEvent {
@@ -85,6 +88,9 @@ class Backend {
     // be drawn into them and shown without a copy; nothing otherwise (the display service draws
     // into a buffer of its own and the backend converts from there).
     virtual std::optional<DirectPixels> DirectPixelsGet() { return std::nullopt; }
+    // How the window is shown now: windowed or not, and the size of the window (while on the
+    // whole screen, the size it gets back); nothing where the player cannot change it.
+    virtual std::optional<WindowOptions> PlacementGet() { return std::nullopt; }
     virtual bool PointerRead(PointerReading& reading) = 0;
     virtual void PointerWarp(int32_t x, int32_t y) = 0;
 };

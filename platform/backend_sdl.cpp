@@ -6,7 +6,8 @@
 // refreshes unless the server sends something or a tick handler runs first (X11InputWait): an idle
 // game wakes half as often, and input is answered as soon as before.
 //
-// A window shows the screen 1:1 (the window takes the mode's size). On X it is shown from memory
+// Whatever the window's size, the picture is made by the program itself from the window's own
+// pixels. A window of exactly the mode's size shows the screen 1:1. On X it is shown from memory
 // shared with the X server (X11SharedPixels): each rectangle is one put, sent without waiting for
 // the server. At 32 bits, the format an X server of depth 24 keeps, that memory is the screen
 // itself (DirectPixelsGet): the game draws into it and a present only sends the rectangles,
@@ -16,13 +17,30 @@
 // very same colours. Where memory cannot be shared (another window system, a remote display) SDL's
 // window surface takes its place, the same way but with SDL's round trip after every present.
 //
-// Full screen scales the mode to the display with letterbox bars through SDL's software renderer
-// (with framebuffer acceleration off it presents through X shared memory too, at eight times less
-// CPU than an OpenGL texture): the rectangles are uploaded into one streaming texture of the
-// mode's format and the whole picture is scaled and presented, but only on frames that changed
-// something. DECKHAVEN_PRESENT=renderer makes a window use the renderer as well, and
-// DECKHAVEN_PRESENT=surface SDL's window surface, to compare them or to step around a window
-// system that misbehaves.
+// Any other size (full screen, a window the player resized or maximised, a desktop that scales
+// windows and gives more pixels than the window's logical size) is filled by the area-weighted
+// scaling of area_scale.h into a second block of shared memory of the window's size (or SDL's
+// window surface), centred, black around it: only the window pixels that the frame's changed
+// rectangles reach are scaled and put, so a pointer step costs what it costs in a window, plus
+// the scaling of a few small rectangles. The game keeps drawing into the same memory as in a 1:1
+// window, so a resize never makes it draw everything anew. The window is measured again after
+// every window event (Layout), and the pointer is mapped through the same placement to the frame
+// pixel under its tip.
+//
+// Why not the graphics card: on the machines measured (Xvfb, no GPU driver, as in most virtual
+// machines), SDL's accelerated renderer is OpenGL on Mesa's software rasteriser, measured when
+// the backend was first written at eight times the CPU of SDL's software renderer; and the software
+// renderer, the way before, scaled and presented the whole picture on every frame that changed
+// anything: a 50-step drag at 1920 x 1080 cost 134 ms of CPU that way against 57 ms here (32 ms
+// in a 1:1 window). Scaling only the changed rectangles keeps a pointer step at about a tenth of
+// a millisecond of scaling. DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
+// nearest-neighbour scaling of the whole picture, and DECKHAVEN_PRESENT=surface SDL's window
+// surface, to compare them or to step around a window system that misbehaves.
+//
+// F11 and Alt+Enter switch between a window and full screen at any moment, inside the pump: the
+// game's loop, whatever it is doing (a drag, a menu, a box), goes on and only sees the pointer
+// mapped anew. On a bare X server (no window manager to act on SDL's request) the program makes
+// the window as large as the screen, and back, itself.
 //
 // The letterbox is taken from the window's real size, as the X server has it, not from the size
 // SDL believes: asked for full screen, SDL takes the window to be as large as the screen at once,
@@ -49,6 +67,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/area_scale.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/ticks.h"
@@ -154,6 +173,7 @@ class SdlBackend final : public Backend {
   public:
     ~SdlBackend() override {
         shared_.reset();  // while the X connection is still open
+        scaledShared_.reset();
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
         if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
         if (window_ != nullptr) SDL_DestroyWindow(window_);
@@ -168,19 +188,27 @@ class SdlBackend final : public Backend {
         const auto presentIs = [present](const char* way) {
             return present != nullptr && std::strcmp(present, way) == 0;
         };
-        direct_ = options.windowed && !presentIs("renderer");
+        direct_ = !presentIs("renderer");
         sharing_ = direct_ && !presentIs("surface");
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
         if (SDL_Init(SDL_INIT_VIDEO) != 0) return false;
         started_ = true;
-        const Uint32 flags =
-            options.windowed ? SDL_WINDOW_SHOWN : SDL_WINDOW_SHOWN | SDL_WINDOW_FULLSCREEN_DESKTOP;
+        // The window is as large as the player makes it and the picture is scaled to fit, so it
+        // may be resized and maximised; on a desktop that scales windows it asks for its real
+        // pixels, and the same scaling fills them.
+        Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        if (!options.windowed) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        windowedW_ = options.width > 0 ? options.width : 1024;
+        windowedH_ = options.height > 0 ? options.height : 768;
         window_ = SDL_CreateWindow("Deckhaven", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   1024, 768, flags);
+                                   windowedW_, windowedH_, flags);
         if (window_ == nullptr) return false;
         X11ConnectionLossHandle();
+        if (!options.windowed) FullScreenFill();
+        if (direct_ && !sharing_ && SDL_GetWindowPixelFormat(window_) != TextureFormat(32))
+            direct_ = false;  // the scaling writes four-byte pixels: SDL's renderer converts
         if (!direct_) {
             renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
             if (renderer_ == nullptr) return false;
@@ -197,14 +225,19 @@ class SdlBackend final : public Backend {
         inputWait_ = X11InputWait::Create(window_);
         // Black until the game's first frame.
         if (sharing_) SharedPixelsMake(1024, 768);
-        if (shared_ != nullptr) {
-            const ScreenRect whole{0, 0, 1024, 768};
-            shared_->Put(std::span<const ScreenRect>(&whole, 1));
-        } else if (direct_) {
-            SDL_Surface* surface = SDL_GetWindowSurface(window_);
-            if (surface == nullptr) return false;
-            SDL_FillRect(surface, nullptr, 0);
-            SDL_UpdateWindowSurface(window_);
+        if (direct_) {
+            Layout();
+            if (shared_ != nullptr && oneToOne_) {
+                const ScreenRect whole{0, 0, 1024, 768};
+                shared_->Put(std::span<const ScreenRect>(&whole, 1));
+            } else if (scaledShared_ != nullptr) {
+                WindowWholePut();
+            } else {
+                SDL_Surface* surface = SDL_GetWindowSurface(window_);
+                if (surface == nullptr) return false;
+                SDL_FillRect(surface, nullptr, 0);
+                SDL_UpdateWindowSurface(window_);
+            }
         } else {
             SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
             SDL_RenderClear(renderer_);
@@ -226,6 +259,7 @@ class SdlBackend final : public Backend {
                 case SDL_KEYDOWN:
                 case SDL_KEYUP: {
                     const auto scancode = static_cast<size_t>(e.key.keysym.scancode);
+                    if (SwitchKeyTake(e.key)) continue;
                     const uint8_t code = scancode < kScanSet1.size() ? kScanSet1[scancode] : 0;
                     if (code == 0) continue;  // a key the game has no code for
                     event = {BackendEvent::Kind::Key,
@@ -244,6 +278,7 @@ class SdlBackend final : public Backend {
                     // in a letterbox fitted to the window as it is now.
                     mustPresent_ = true;
                     areaKnown_ = false;
+                    layoutStale_ = true;
                     return false;
                 default:
                     continue;
@@ -264,12 +299,9 @@ class SdlBackend final : public Backend {
     bool ModeSet(uint32_t width, uint32_t height, uint32_t depth) override {
         if (direct_) {
             if (window_ == nullptr) return false;
-            int w = 0;
-            int h = 0;
-            SDL_GetWindowSize(window_, &w, &h);
-            if (w != static_cast<int>(width) || h != static_cast<int>(height))
-                SDL_SetWindowSize(window_, static_cast<int>(width), static_cast<int>(height));
+            // The window keeps the size the player gave it: the mode is scaled into it.
             mode_ = {width, height, depth};
+            layoutStale_ = true;
             // A new mode starts black, in the window's own pixels as in any buffer.
             if (sharing_) SharedPixelsMake(width, height);
             if (shared_ == nullptr) {
@@ -295,10 +327,19 @@ class SdlBackend final : public Backend {
     void Present(const FrameView& frame, std::span<const ScreenRect> changed) override {
         const ScreenRect whole{0, 0, static_cast<int32_t>(frame.width),
                                static_cast<int32_t>(frame.height)};
+        if (direct_ && layoutStale_) Layout();
+        const bool everything = mustPresent_;
         if (mustPresent_) changed = std::span<const ScreenRect>(&whole, 1);
         const bool shown = !changed.empty();
-        if (shown)
-            mustPresent_ = direct_ ? !SurfaceShow(frame, changed) : !RendererShow(frame, changed);
+        if (shown) {
+            if (!direct_) {
+                mustPresent_ = !RendererShow(frame, changed);
+            } else if (oneToOne_) {
+                mustPresent_ = !SurfaceShow(frame, changed);
+            } else {
+                mustPresent_ = !ScaledShow(frame, changed, everything);
+            }
+        }
         Pace(shown);
     }
 
@@ -323,6 +364,13 @@ class SdlBackend final : public Backend {
         }
         return DirectPixels{static_cast<uint8_t*>(surface->pixels),
                             static_cast<uint32_t>(surface->pitch), surfaceGeneration_};
+    }
+
+    std::optional<WindowOptions> PlacementGet() override {
+        if (window_ == nullptr) return std::nullopt;
+        WindowOptions placement{!FullScreen(), windowedW_, windowedH_};
+        if (placement.windowed) SDL_GetWindowSize(window_, &placement.width, &placement.height);
+        return placement;
     }
 
     bool PointerRead(PointerReading& reading) override {
@@ -350,6 +398,14 @@ class SdlBackend final : public Backend {
         }
         reading.x = static_cast<int32_t>(std::floor(lx));
         reading.y = static_cast<int32_t>(std::floor(ly));
+        if (direct_ && !oneToOne_) {
+            // The frame pixel under the centre of the window pixel under the pointer's tip.
+            const auto [px, py] = WindowPixelOf(wx, wy);
+            reading.x =
+                FrameOf(px - scaledArea_.x, mode_.width, static_cast<uint32_t>(scaledArea_.w));
+            reading.y =
+                FrameOf(py - scaledArea_.y, mode_.height, static_cast<uint32_t>(scaledArea_.h));
+        }
         uint16_t buttons = latched_;
         latched_ = 0;
         if ((state & SDL_BUTTON_LMASK) != 0) buttons |= 0x01;
@@ -367,6 +423,17 @@ class SdlBackend final : public Backend {
             wx = area.x + static_cast<int>((x + 0.5) * area.w / mode_.width);
             wy = area.y + static_cast<int>((y + 0.5) * area.h / mode_.height);
         }
+        if (direct_ && !oneToOne_) {
+            const int px =
+                scaledArea_.x + ScreenOf(x, mode_.width, static_cast<uint32_t>(scaledArea_.w));
+            const int py =
+                scaledArea_.y + ScreenOf(y, mode_.height, static_cast<uint32_t>(scaledArea_.h));
+            int ww = 0, wh = 0, pw = 0, ph = 0;
+            SDL_GetWindowSize(window_, &ww, &wh);
+            SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+            wx = pw > 0 ? static_cast<int>(int64_t{px} * ww / pw) : px;
+            wy = ph > 0 ? static_cast<int>(int64_t{py} * wh / ph) : py;
+        }
         SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
@@ -377,9 +444,11 @@ class SdlBackend final : public Backend {
                 // A window of a new size gets a new surface: whatever was drawn into the old one
                 // is gone, even if the new one happens to lie at the same address.
                 // Shared pixels stay as they are; the window shows them whole once it is exposed.
-                if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-                    static_cast<SdlBackend*>(self)->shared_ == nullptr)
-                    ++static_cast<SdlBackend*>(self)->surfaceGeneration_;
+                if (event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    auto* backend = static_cast<SdlBackend*>(self);
+                    if (backend->shared_ == nullptr) ++backend->surfaceGeneration_;
+                    backend->layoutStale_ = true;
+                }
                 return 1;
             case SDL_MOUSEBUTTONDOWN: {
                 auto* backend = static_cast<SdlBackend*>(self);
@@ -443,6 +512,241 @@ class SdlBackend final : public Backend {
             rects_.push_back({r.x, r.y, r.w, r.h});
         return SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
                                             static_cast<int>(rects_.size())) == 0;
+    }
+
+    // Where the window's pixels are measured afresh: their size (the real one, see above, in
+    // pixels rather than the desktop's logical units), whether the mode fills them 1:1, and
+    // otherwise the scaled area, its weights and the window-sized pixels it is scaled into,
+    // black around it.
+    void Layout() {
+        layoutStale_ = false;
+        mustPresent_ = true;
+        if (window_ == nullptr) return;
+        int w = 0;
+        int h = 0;
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+        if (const std::optional<X11Size> real = X11WindowSize(window_)) {
+            w = std::min(w, real->width);
+            h = std::min(h, real->height);
+        }
+        if (shared_ == nullptr) {
+            SDL_Surface* surface = SDL_GetWindowSurface(window_);
+            if (surface != nullptr) {
+                w = std::min(w, surface->w);
+                h = std::min(h, surface->h);
+            }
+        }
+        const uint32_t modeW = mode_.width > 0 ? mode_.width : 1024;
+        const uint32_t modeH = mode_.height > 0 ? mode_.height : 768;
+        const auto width = static_cast<uint32_t>(std::max(w, 1));
+        const auto height = static_cast<uint32_t>(std::max(h, 1));
+        oneToOne_ = width == modeW && height == modeH;
+        if (oneToOne_) {
+            scaledShared_.reset();
+            scaledArea_ = {0, 0, static_cast<int32_t>(modeW), static_cast<int32_t>(modeH)};
+            windowW_ = modeW;
+            windowH_ = modeH;
+            return;
+        }
+        const ScreenRect area = ScaledAreaOf(modeW, modeH, width, height);
+        const bool moved = area.x != scaledArea_.x || area.y != scaledArea_.y ||
+                           area.w != scaledArea_.w || area.h != scaledArea_.h ||
+                           width != windowW_ || height != windowH_;
+        scaledArea_ = {area.x, area.y, area.w, area.h};
+        windowW_ = width;
+        windowH_ = height;
+        if (!scaler_.Prepare(modeW, modeH, static_cast<uint32_t>(area.w),
+                             static_cast<uint32_t>(area.h)))
+            scaledArea_ = {0, 0, 0, 0};  // a window too small to show anything: black
+        if (shared_ != nullptr) {
+            if (scaledShared_ == nullptr || scaledShared_->Width() != width ||
+                scaledShared_->Height() != height) {
+                scaledShared_.reset();
+                scaledShared_ = X11SharedPixels::Create(window_, width, height);
+                if (scaledShared_ != nullptr) {
+                    std::memset(scaledShared_->Pixels(), 0,
+                                static_cast<size_t>(scaledShared_->Pitch()) * height);
+                }
+            } else if (moved) {
+                scaledShared_->PutsFinish();
+                std::memset(scaledShared_->Pixels(), 0,
+                            static_cast<size_t>(scaledShared_->Pitch()) * height);
+            }
+        }
+        if (scaledShared_ == nullptr) {
+            if (SDL_Surface* surface = SDL_GetWindowSurface(window_))
+                SDL_FillRect(surface, nullptr, 0);
+        }
+    }
+
+    // The window's pixels that a scaled picture is written into: shared with the X server, or
+    // SDL's window surface of four-byte pixels.
+    struct ScaledTarget {
+        uint8_t* pixels;
+        uint32_t pitch;
+        uint32_t width;
+        uint32_t height;
+    };
+    std::optional<ScaledTarget> ScaledTargetGet() {
+        if (scaledShared_ != nullptr) {
+            scaledShared_->PutsFinish();  // the server has read the last puts
+            return ScaledTarget{scaledShared_->Pixels(), scaledShared_->Pitch(),
+                                scaledShared_->Width(), scaledShared_->Height()};
+        }
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr || SDL_MUSTLOCK(surface) ||
+            surface->format->format != TextureFormat(32))
+            return std::nullopt;
+        return ScaledTarget{static_cast<uint8_t*>(surface->pixels),
+                            static_cast<uint32_t>(surface->pitch),
+                            static_cast<uint32_t>(surface->w), static_cast<uint32_t>(surface->h)};
+    }
+
+    // The rectangles of the window's pixels out to the window.
+    bool WindowRectsPut(std::span<const ScreenRect> rects) {
+        if (scaledShared_ != nullptr) {
+            scaledShared_->Put(rects);
+            return true;
+        }
+        rects_.clear();
+        for (const ScreenRect& r : rects)
+            rects_.push_back({r.x, r.y, r.w, r.h});
+        return SDL_UpdateWindowSurfaceRects(window_, rects_.data(),
+                                            static_cast<int>(rects_.size())) == 0;
+    }
+    bool WindowWholePut() {
+        const ScreenRect whole{0, 0, static_cast<int32_t>(windowW_),
+                               static_cast<int32_t>(windowH_)};
+        return WindowRectsPut(std::span<const ScreenRect>(&whole, 1));
+    }
+
+    // The changed rectangles of the frame scaled into the window: each one grown to the window
+    // pixels it reaches, scaled there, and only those put out; after a new layout the whole
+    // window, its black border included. Other depths than 32 bits are converted to four-byte
+    // pixels first, rectangle by rectangle. False when the window's pixels cannot be had.
+    bool ScaledShow(const FrameView& frame, std::span<const ScreenRect> changed, bool everything) {
+        const std::optional<ScaledTarget> target = ScaledTargetGet();
+        if (!target || target->width < windowW_ || target->height < windowH_) {
+            layoutStale_ = true;
+            return false;
+        }
+        if (scaledArea_.w == 0) return everything ? WindowWholePut() : true;
+        PixelsConst source{frame.pixels, frame.pitch};
+        if (frame.depth != 32) {
+            const uint32_t pitch = mode_.width * 4;
+            frame32_.resize(static_cast<size_t>(pitch) * mode_.height);
+            Convert(frame, changed, frame32_.data(), pitch, TextureFormat(32), 4);
+            source = {frame32_.data(), pitch};
+        }
+        PixelsMutable into{target->pixels + static_cast<size_t>(scaledArea_.y) * target->pitch +
+                               static_cast<size_t>(scaledArea_.x) * 4,
+                           target->pitch};
+        scaledRects_.clear();
+        for (const ScreenRect& r : changed) {
+            const ScreenRect reached = scaler_.TargetOf(r);
+            if (reached.w != 0) scaledRects_.push_back(reached);
+        }
+        RectsMerge(scaledRects_);
+        for (ScreenRect& reached : scaledRects_) {
+            scaler_.Scale(source, into, reached);
+            reached.x += scaledArea_.x;
+            reached.y += scaledArea_.y;
+        }
+        if (everything) return WindowWholePut();
+        if (scaledRects_.empty()) return true;
+        return WindowRectsPut(scaledRects_);
+    }
+
+    // Rectangles that overlap much (a card's old and new place, its shadow, the pointer) are
+    // scaled once as the rectangle around them, whenever that is no larger than the two apart.
+    static void RectsMerge(std::vector<ScreenRect>& rects) {
+        const auto area = [](const ScreenRect& r) { return int64_t{r.w} * r.h; };
+        bool merged = true;
+        while (merged) {
+            merged = false;
+            for (size_t i = 0; i < rects.size() && !merged; ++i) {
+                for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
+                    const ScreenRect& a = rects[i];
+                    const ScreenRect& b = rects[j];
+                    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+                    const int32_t x1 = std::max(a.x + a.w, b.x + b.w);
+                    const int32_t y1 = std::max(a.y + a.h, b.y + b.h);
+                    const ScreenRect around{x0, y0, x1 - x0, y1 - y0};
+                    if (area(around) > area(a) + area(b)) continue;
+                    rects[i] = around;
+                    rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+        }
+    }
+
+    // A position in the window's logical units (SDL's pointer) in the window's pixels.
+    std::pair<int, int> WindowPixelOf(int x, int y) {
+        int ww = 0, wh = 0, pw = 0, ph = 0;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
+        if (ww > 0 && pw > 0 && ww != pw) x = static_cast<int>(int64_t{x} * pw / ww);
+        if (wh > 0 && ph > 0 && wh != ph) y = static_cast<int>(int64_t{y} * ph / wh);
+        return {x, y};
+    }
+
+    // Full screen on a bare X server: the window made as large as its display by the program
+    // itself (see x11_session.h). A window manager does it on its own.
+    void FullScreenFill() {
+        if (X11WindowManagerRunning(window_)) return;
+        SDL_Rect bounds{};
+        const int display = SDL_GetWindowDisplayIndex(window_);
+        if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) != 0) return;
+        X11WindowPlace(window_, bounds.x, bounds.y, bounds.w, bounds.h);
+        layoutStale_ = true;
+    }
+
+    bool FullScreen() const {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+               SDL_WINDOW_FULLSCREEN_DESKTOP;
+    }
+
+    // Between a window and full screen, at once, whatever the game is doing: the game's loop goes
+    // on and only sees the picture scaled anew.
+    void FullScreenSwitch() {
+        if (window_ == nullptr) return;
+        if (!FullScreen()) {
+            SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+            SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+            FullScreenFill();
+        } else {
+            SDL_SetWindowFullscreen(window_, 0);
+            if (!X11WindowManagerRunning(window_)) {
+                SDL_Rect bounds{};
+                const int display = SDL_GetWindowDisplayIndex(window_);
+                if (SDL_GetDisplayBounds(display >= 0 ? display : 0, &bounds) == 0) {
+                    X11WindowPlace(window_, bounds.x + (bounds.w - windowedW_) / 2,
+                                   bounds.y + (bounds.h - windowedH_) / 2, windowedW_, windowedH_);
+                }
+            }
+        }
+        layoutStale_ = true;
+        mustPresent_ = true;
+        areaKnown_ = false;
+    }
+
+    // F11 and Alt+Enter switch between window and full screen; the game never sees them, nor the
+    // release of a key whose press switched.
+    bool SwitchKeyTake(const SDL_KeyboardEvent& key) {
+        const SDL_Scancode code = key.keysym.scancode;
+        const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+        if (key.type == SDL_KEYUP) {
+            if (code == switchKeyHeld_) {
+                switchKeyHeld_ = SDL_SCANCODE_UNKNOWN;
+                return true;
+            }
+            return false;
+        }
+        if (code != SDL_SCANCODE_F11 && !(enter && (key.keysym.mod & KMOD_ALT) != 0)) return false;
+        if (key.repeat == 0) FullScreenSwitch();
+        switchKeyHeld_ = code;
+        return true;
     }
 
     // The rectangles of the frame into pixels of another format.
@@ -572,6 +876,18 @@ class SdlBackend final : public Backend {
     std::unique_ptr<X11SharedPixels> shared_;
     std::unique_ptr<X11InputWait> inputWait_;  // on X: lets an idle frame wait for the server
     bool mustPresent_ = true;
+    // The window's pixels as last measured (Layout): 1:1 with the mode, or scaled into the
+    // area through the weights of scaler_, into pixels of the window's size.
+    bool layoutStale_ = true;
+    bool oneToOne_ = true;
+    uint32_t windowW_ = 0, windowH_ = 0;
+    AreaScaler scaler_;
+    std::unique_ptr<X11SharedPixels> scaledShared_;
+    std::vector<uint8_t> frame32_;  // a frame of another depth, as four-byte pixels
+    std::vector<ScreenRect> scaledRects_;
+    int windowedW_ = 1024, windowedH_ = 768;  // the window's size before full screen
+    SDL_Scancode switchKeyHeld_ = SDL_SCANCODE_UNKNOWN;
+    ScreenRect scaledArea_;   // where the scaled picture lies in the window's pixels
     SDL_Rect area_{};         // the letterbox: where the mode's picture lies in the window
     bool areaKnown_ = false;  // false: to be measured again before it is used
     bool pumped_ = false;     // events taken in by a pointer read, not yet looked at

@@ -23,6 +23,7 @@ struct DisplayState {
     std::vector<uint8_t> pixels;
     std::array<uint32_t, 256> palette{};
     bool closeRequested = false;
+    WindowOptions created;  // the window's placement when it was made
     // A new mode or palette: the next unlock shows everything, whatever its list says.
     bool wholePending = true;
     std::vector<ScreenRect> shown;  // the list handed to the backend, kept to reuse its memory
@@ -101,8 +102,17 @@ bool DepthAllowedByEnvironment(uint32_t depth) {
 bool MainWindowCreate(const WindowOptions& options) {
     Backend* backend = BackendActive();
     if (backend == nullptr || !backend->WindowCreate(options)) return false;
+    display.created = backend->PlacementGet().value_or(options);
     MessagePump();
     return true;
+}
+
+std::optional<WindowOptions> MainWindowPlacementChanged() {
+    Backend* backend = BackendActive();
+    if (backend == nullptr) return std::nullopt;
+    const std::optional<WindowOptions> now = backend->PlacementGet();
+    if (!now || *now == display.created) return std::nullopt;
+    return now;
 }
 
 void MessagePump() {

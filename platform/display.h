@@ -27,6 +27,9 @@ namespace dh {
 // and pumps one event; false when the window system refuses.
 bool MainWindowCreate(const WindowOptions& options);
 void MessagePump();
+// How the window is shown now (see Backend::PlacementGet), when the player changed it since it was
+// created (F11, a new size); nothing otherwise.
+std::optional<WindowOptions> MainWindowPlacementChanged();
 // True once the window manager asked the program to close, or the session ended it with SIGTERM
 // (after PlatformTerminationWatch): both end the run the same orderly way.
 bool PlatformCloseRequested();

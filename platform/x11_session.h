@@ -26,6 +26,13 @@ struct X11Size {
 // the server does not answer.
 std::optional<X11Size> X11WindowSize(SDL_Window* window);
 
+// Full screen without a window manager: asked for full screen, SDL sets the window's state
+// property and waits for a manager to act on it; on a bare X server nobody does. Whether a manager
+// runs (it names its check window on the root window), and the window moved and sized by the
+// program itself, which a bare server carries out at once.
+bool X11WindowManagerRunning(SDL_Window* window);
+void X11WindowPlace(SDL_Window* window, int x, int y, int width, int height);
+
 // Installs the handler (see above). Xlib keeps one for every connection of the process.
 void X11ConnectionLossHandle();
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """CPU the deckhaven program takes at rest and during one pointer drag.
 
-    scripts/measure-idle.py PROGRAM [--runs N] [--cpu K]
+    scripts/measure-idle.py PROGRAM [--runs N] [--cpu K] [--fullscreen WxH]
 
 Starts `PROGRAM --window --seed 1` under a private Xvfb (1024 x 768 x 24), waits for its window,
 closes the logo with Enter and lets the deal settle, then reads the CPU time of the process
@@ -23,7 +23,11 @@ After the runs stands this machine's floor: the CPU a bare thread of the script 
 from one refresh to the next for as long as the drag is measured. The game shows a frame every
 refresh while a card moves, so each start pays at least that; on a virtual machine where a wake-up
 costs tens of microseconds, it is a large share of the drag's figure.
-Only the standard library, Xvfb and xdotool are used.
+With --fullscreen WxH the server's screen has that size, openbox manages it (when installed), and
+the program runs `--fullscreen --seed 1`: the same drag, its positions and steps scaled to the
+screen as the game scales its picture (so that the card moves by the same frame pixels), shows
+what full screen costs beside the window.
+Only the standard library, Xvfb and xdotool (and openbox for --fullscreen) are used.
 """
 
 import argparse
@@ -113,22 +117,45 @@ def xdotool(env, *args):
                    stderr=subprocess.DEVNULL, timeout=30)
 
 
-def drag_commands():
-    """One xdotool command chain for the whole drag, so the steps keep their 20 ms."""
+def scaled_area(width, height):
+    """Where the game shows its 1024 x 768 picture on a screen: centred, aspect kept, a whole
+    factor when it fills the screen to within 5 per cent (as platform/area_scale.cpp places it)."""
+    if width * 768 > height * 1024:
+        w, h = height * 1024 // 768, height
+    else:
+        w, h = width, width * 768 // 1024
+    whole = min(width // 1024, height // 768)
+    if whole >= 1 and whole * 1024 * 100 >= 95 * w:
+        w, h = whole * 1024, whole * 768
+    return (width - w) // 2, (height - h) // 2, w, h
+
+
+def screen_of(area, x, y):
+    """The screen pixel that shows the frame pixel's centre."""
+    ax, ay, w, h = area
+    return ax + (2 * x + 1) * w // 2048, ay + (2 * y + 1) * h // 1536
+
+
+def drag_commands(area):
+    """One xdotool command chain for the whole drag, so the steps keep their 20 ms: absolute
+    positions, so that scaled steps do not gather rounding."""
     chain = ["mousedown", "1"]
+    x, y = DRAG_START
     for sign in (1, -1):
         for _ in range(DRAG_STEPS):
-            chain += ["sleep", str(DRAG_INTERVAL), "mousemove_relative", "--",
-                      str(sign * DRAG_STEP[0]), str(sign * DRAG_STEP[1])]
+            x += sign * DRAG_STEP[0]
+            y += sign * DRAG_STEP[1]
+            sx, sy = screen_of(area, x, y)
+            chain += ["sleep", str(DRAG_INTERVAL), "mousemove", str(sx), str(sy)]
     chain += ["sleep", str(DRAG_INTERVAL), "mouseup", "1"]
     return chain
 
 
-def run_once(program, env, cpu):
+def run_once(program, env, cpu, area, mode):
     """One fresh program: (idle CPU s, idle s, drag CPU s) for both readings, or None."""
     with open(os.devnull, "wb") as null:
         pin = None if cpu is None else (lambda: os.sched_setaffinity(0, {cpu}))
-        process = subprocess.Popen([program, "--window", "--seed", "1"], env=env, preexec_fn=pin,
+        process = subprocess.Popen([program, mode, "--seed", "1"], env=env, preexec_fn=pin,
                                    cwd=os.path.dirname(program), stdout=null, stderr=null)
     try:
         found = subprocess.run(
@@ -142,7 +169,8 @@ def run_once(program, env, cpu):
         time.sleep(0.5)
         xdotool(env, "key", "Return")
         time.sleep(2.0)
-        xdotool(env, "mousemove", str(DRAG_START[0]), str(DRAG_START[1]))
+        start = screen_of(area, *DRAG_START)
+        xdotool(env, "mousemove", str(start[0]), str(start[1]))
         time.sleep(1.0)
 
         before, at = cpu_now(process.pid), time.monotonic()
@@ -152,7 +180,7 @@ def run_once(program, env, cpu):
         idle_wall = until - at
 
         before = cpu_now(process.pid)
-        xdotool(env, *drag_commands())
+        xdotool(env, *drag_commands(area))
         time.sleep(DRAG_AFTER)
         after = cpu_now(process.pid)
         drag = [a - b for a, b in zip(after, before)]
@@ -175,6 +203,8 @@ def main():
     parser.add_argument("program", help="the staged deckhaven executable (CARDS beside it)")
     parser.add_argument("--runs", type=int, default=5, help="fresh starts (default 5)")
     parser.add_argument("--cpu", type=int, help="keep the program on this core")
+    parser.add_argument("--fullscreen", metavar="WxH",
+                        help="full screen on a screen of this size, under openbox")
     args = parser.parse_args()
     program = os.path.abspath(args.program)
     if not os.access(program, os.X_OK):
@@ -188,15 +218,25 @@ def main():
     env.pop("SDL_VIDEODRIVER", None)
     drag_seconds = 2 * DRAG_STEPS * DRAG_INTERVAL + DRAG_AFTER
     floor = sleep_floor(args.cpu, drag_seconds)
-    server, env["DISPLAY"] = start_xvfb("measure-idle")
+    mode, area, manager = "--window", (0, 0, 1024, 768), None
+    if args.fullscreen:
+        width, height = (int(v) for v in args.fullscreen.lower().split("x"))
+        mode, area = "--fullscreen", scaled_area(width, height)
+        server, env["DISPLAY"] = start_xvfb("measure-idle", f"{width}x{height}x24")
+        if shutil.which("openbox") is not None:
+            manager = subprocess.Popen(["openbox", "--sm-disable"], env=env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            time.sleep(1.0)
+    else:
+        server, env["DISPLAY"] = start_xvfb("measure-idle")
     pinned = '' if args.cpu is None else f', kept on core {args.cpu}'
-    print(f"Private Xvfb on {env['DISPLAY']}; {program} --window --seed 1, {args.runs} runs{pinned}")
+    print(f"Private Xvfb on {env['DISPLAY']}; {program} {mode} --seed 1, {args.runs} runs{pinned}")
     print("             idle, % of one core  wake-ups    drag, ms CPU          wake-ups")
     print("             /proc stat  schedstat   per s     /proc stat  schedstat")
     results = []
     try:
         for i in range(args.runs):
-            result = run_once(program, env, args.cpu)
+            result = run_once(program, env, args.cpu, area, mode)
             if result is None:
                 continue
             idle, idle_wall, drag = result
@@ -208,6 +248,9 @@ def main():
                   f"{idle_figures[2]:7.1f}     {drag_figures[0]:10.1f}  {drag_figures[1]:9.2f}  "
                   f"{drag_figures[2]:8.0f}")
     finally:
+        if manager is not None:
+            manager.terminate()
+            manager.wait()
         server.terminate()
         server.wait()
     if not results:

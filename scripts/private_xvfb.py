@@ -7,15 +7,15 @@ import sys
 import time
 
 
-def start_xvfb(caller):
-    """Starts Xvfb at 1024 x 768 x 24 and returns (process, display name); ends the calling
+def start_xvfb(caller, screen="1024x768x24"):
+    """Starts Xvfb with the screen (1024 x 768 x 24 unless named) and returns (process, display name); ends the calling
     script with a message naming `caller` when Xvfb is missing or reports no display in 10 s."""
     xvfb = shutil.which("Xvfb")
     if xvfb is None:
         sys.exit(f"{caller}: Xvfb is not installed (scripts/install-packages.sh desktop)")
     read_end, write_end = os.pipe()
     server = subprocess.Popen(
-        [xvfb, "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+        [xvfb, "-displayfd", str(write_end), "-screen", "0", screen, "-nolisten", "tcp",
          "-noreset"],
         pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)

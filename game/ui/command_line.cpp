@@ -32,8 +32,9 @@ CommandLine CommandLineParse(int argc, const char* const* argv) {
     };
     for (int i = 1; i < argc; ++i) {
         const char* option = argv[i];
-        if (std::strcmp(option, "--window") == 0) {
-            line.windowed = true;
+        if (std::strcmp(option, "--window") == 0 || std::strcmp(option, "--fullscreen") == 0) {
+            line.windowed = option[2] == 'w';
+            line.screenChosen = true;
         } else if (std::strcmp(option, "--help") == 0) {
             line.action = CommandLine::Action::Help;
             return line;
@@ -58,9 +59,10 @@ CommandLine CommandLineParse(int argc, const char* const* argv) {
 }
 
 const char* CommandLineUsage() {
-    return "usage: deckhaven [--window] [--seed N] [--frames N]\n"
+    return "usage: deckhaven [--window | --fullscreen] [--seed N] [--frames N]\n"
            "       deckhaven --help | --version\n"
-           "  --window    play in a 1024 x 768 window instead of the whole screen\n"
+           "  --window    play in a window (1024 x 768 at first) instead of the whole screen\n"
+           "  --fullscreen  play on the whole screen (the first start's way)\n"
            "  --seed N    deal from generator state N (0..4294967295), to replay a game\n"
            "  --frames N  end after N frames (1..4294967295), for tests and measurements\n"
            "  --help      show this text\n"

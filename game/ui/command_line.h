@@ -1,9 +1,11 @@
 // The program's command line.
 //
-//   deckhaven [--window] [--seed N] [--frames N]
+//   deckhaven [--window | --fullscreen] [--seed N] [--frames N]
 //   deckhaven --help | --version
 //
-// "--window" shows the game in a 1024 x 768 window instead of the whole screen; "--seed N" deals
+// "--window" shows the game in a window (1024 x 768 at first) instead of the whole screen, and
+// "--fullscreen" on the whole screen; either one wins over the way the last run was left (the
+// later one when both are given); "--seed N" deals
 // from generator state N instead of one taken from the clock, so a game can be replayed;
 // "--frames N" ends the game after N frames (tests and measurements). Anything else, or a value
 // that is not a whole number in range, is refused before any window opens: a typing error must
@@ -20,6 +22,7 @@ struct CommandLine {
     enum class Action : uint8_t { Play, Help, Version, Refused };
     Action action = Action::Play;
     bool windowed = false;
+    bool screenChosen = false;  // --window or --fullscreen was given
     std::optional<uint32_t> seed;
     std::optional<uint32_t> frameLimit;  // from 1
     std::string refusal;                 // what was wrong, for Refused

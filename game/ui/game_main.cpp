@@ -196,6 +196,7 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
     // or a save that failed) quitting ends it unfinished.
     if (session.game.moveMade && !(SessionResumeOn(session) && SessionSavedGameKeep(session)))
         SessionGameLost(session);
+    SessionWindowRemember(session);
     SessionEnd(session);
     return started;
 }

@@ -10,6 +10,8 @@
 
 #include "game/ui/command_line.h"
 #include "game/ui/game_main.h"
+#include "game/ui/settings/options.h"
+#include "game/ui/settings/window_choice.h"
 #include "gfx/graphics_start.h"
 #include "platform/startup.h"
 
@@ -36,7 +38,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     dh::PlatformOptions platform;
-    platform.window.windowed = line.windowed;
+    // The way the player last left the window, unless the command line names one.
+    dh::Options options;
+    dh::OptionsLoad(options);
+    const dh::WindowChoice remembered = dh::WindowChoiceRead(options);
+    platform.window = {.windowed = line.screenChosen ? line.windowed : remembered.windowed,
+                       .width = remembered.width,
+                       .height = remembered.height};
     const dh::GameMainOptions game{.seed = line.seed, .frameLimit = line.frameLimit};
     return dh::PlatformRun(platform, dh::GraphicsStartHooksMake(),
                            [&game] { return dh::GameMain(game); });

@@ -11,6 +11,7 @@
 #include "game/ui/game_session.h"
 #include "game/ui/settings/saved_game.h"
 #include "game/ui/settings/settings.h"
+#include "game/ui/settings/window_choice.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
@@ -129,6 +130,13 @@ void SessionButtonChangeForget(GameSession& session) {
 
 void SessionOptionsSave(GameSession& session) {
     OptionsSave(session.options);
+}
+
+void SessionWindowRemember(GameSession& session) {
+    const std::optional<WindowOptions> now = MainWindowPlacementChanged();
+    if (!now) return;
+    if (WindowChoiceWrite(session.options, {now->windowed, now->width, now->height}))
+        SessionOptionsSave(session);
 }
 
 void SessionSettingsSave(GameSession& session) {

@@ -60,6 +60,9 @@ void SessionButtonChangeForget(GameSession& session);
 // Writes the options of our own to their file at once; as with the settings, a failed save keeps
 // the old file whole and the next save tries again.
 void SessionOptionsSave(GameSession& session);
+// Remembers how the player last had the window (whole screen or window, and its size) in the
+// options, when it changed during the run, and saves them.
+void SessionWindowRemember(GameSession& session);
 
 // Writes the options and highscores to the settings file at once. A failed save keeps the old
 // file whole; the game goes on with what was chosen, and the next save tries again.

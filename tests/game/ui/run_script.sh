@@ -9,14 +9,7 @@ set -euo pipefail
 driver=$1 folder=$2 script=$3 expected=$4
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# The installed copy's short settings file is copied, so that a save replaces the copy alone.
-for entry in "$folder"/*; do
-    if [[ $(basename "$entry") == Duzodazev.CFG ]]; then
-        cp "$entry" "$work/"
-    else
-        ln -s "$(cd "$(dirname "$entry")" && pwd)/$(basename "$entry")" "$work/"
-    fi
-done
+"$(dirname "$0")/../../game_folder.sh" "$folder" "$work"
 actual=$(cd "$work" && "$driver" "$script" | grep -a -v -e '^vQWin32-Game ' -e '^Info   : ')
 if ! diff -u "$expected" <(printf '%s\n' "$actual"); then
     echo "the game played by $script printed something else than $expected" >&2

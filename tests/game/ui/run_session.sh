@@ -13,13 +13,7 @@ driver=$1 folder=$2 expected=$3
 shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-for entry in "$folder"/*; do
-    if [[ $(basename "$entry") == Duzodazev.CFG ]]; then
-        cp "$entry" "$work/"
-    else
-        ln -s "$(cd "$(dirname "$entry")" && pwd)/$(basename "$entry")" "$work/"
-    fi
-done
+"$(dirname "$0")/../../game_folder.sh" "$folder" "$work"
 actual=$(
     for step in "$@"; do
         case $step in

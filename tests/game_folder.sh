@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Makes WORK a folder the game can run in as in an installed copy of FOLDER (the build's staged
+# card sets and settings file), without touching FOLDER:
+#   game_folder.sh FOLDER WORK
+# The settings file is copied, so that a save replaces the copy alone; the card sets and the rest
+# are linked. Files the game writes as it is played (the options, statistics and a kept game,
+# "Deckhaven.*") are never taken over: a run starts without them, and what it writes stays in WORK.
+set -euo pipefail
+folder=$(cd "$1" && pwd) work=$2
+mkdir -p "$work"
+for entry in "$folder"/*; do
+    name=$(basename "$entry")
+    case $name in
+        Duzodazev.CFG) cp "$entry" "$work/" ;;
+        Deckhaven.*) ;;
+        *) ln -s "$folder/$name" "$work/" ;;
+    esac
+done
