@@ -1,0 +1,181 @@
+#include "game/solver/solver.h"
+
+#include <chrono>
+#include <memory>
+
+#include "game/solver/position_key.h"
+#include "game/solver/solver_board.h"
+#include "game/solver/visited_table.h"
+
+namespace dh {
+
+namespace {
+// Deep enough for any game we have seen won (a Klondike line settles in well under 300 decisions);
+// a dive that reaches the bottom is cut off and the answer can then no longer be "not winnable".
+constexpr uint32_t kMaxDepth = 1500;
+
+struct Frame {
+    TableBlock table;
+    MoveList moves;
+    uint32_t next = 0;
+};
+
+using Clock = std::chrono::steady_clock;
+
+uint32_t MillisecondsSince(Clock::time_point start) {
+    return static_cast<uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
+}
+
+// The line from the root through the moves chosen at frames 0..depth-1 (frame d chose the move
+// before its `next`), written by making them once more with the line attached.
+bool LineWrite(SolverBoard& board, const TableBlock& root, const Frame* frames, uint32_t depth,
+               SolverLine& line) {
+    line.count = 0;
+    board.Table() = root;
+    if (!board.Settle(&line)) return false;
+    for (uint32_t d = 0; d < depth; ++d) {
+        const Frame& f = frames[d];
+        if (!board.Apply(f.moves.moves[f.next - 1], &line) || !board.Settle(&line)) return false;
+    }
+    return true;
+}
+
+class Search {
+  public:
+    Search(Variation v, const SolverBudget& budget, const std::atomic<bool>& cancel)
+        : board_(v),
+          frames_(std::make_unique<Frame[]>(kMaxDepth)),
+          visited_(budget.memoryBytes > FramesBytes() + (1u << 20)
+                       ? budget.memoryBytes - FramesBytes()
+                       : 1u << 20),
+          budget_(budget),
+          cancel_(cancel) {}
+
+    void Run(const TableBlock& table, SolverResult& result);
+
+  private:
+    static uint64_t FramesBytes() { return uint64_t{kMaxDepth} * sizeof(Frame); }
+    bool OutOfTime(uint64_t positions) const {
+        return positions % 256 == 0 && MillisecondsSince(start_) >= budget_.milliseconds;
+    }
+    void Finish(SolverResult& result, Verdict verdict) const;
+
+    SolverBoard board_;
+    std::unique_ptr<Frame[]> frames_;
+    VisitedTable visited_;
+    SolverBudget budget_;
+    const std::atomic<bool>& cancel_;
+    Clock::time_point start_ = Clock::now();
+    uint32_t deepest_ = 0;
+};
+
+void Search::Finish(SolverResult& result, Verdict verdict) const {
+    result.verdict = verdict;
+    result.milliseconds = MillisecondsSince(start_);
+    result.memoryBytes = visited_.Bytes() + uint64_t{deepest_ + 1} * sizeof(Frame);
+}
+
+void Search::Run(const TableBlock& table, SolverResult& result) {
+    result.line.count = 0;
+    result.positions = 0;
+    result.cancelled = false;
+    if (!table.PileAt(kLifted).Empty() || !visited_.Ready())
+        return Finish(result, Verdict::Undecided);
+
+    // The root, settled.
+    TableBlock root = table;
+    board_.Table() = root;
+    if (!board_.Settle(nullptr)) return Finish(result, Verdict::Undecided);
+    if (board_.Clear()) {
+        const bool written = LineWrite(board_, root, frames_.get(), 0, result.line);
+        return Finish(result, written ? Verdict::Winnable : Verdict::Undecided);
+    }
+    visited_.Add(PositionKey(board_.Table(), board_.Layout()));
+    frames_[0].table = board_.Table();
+    frames_[0].next = 0;
+    board_.Moves(frames_[0].moves);
+
+    bool complete = !frames_[0].moves.overflowed;
+    int32_t bestProgress = board_.Progress();
+    // The root move that led to the most promising position so far.
+    std::optional<MacroMove> bestFirst;
+    if (frames_[0].moves.count > 0) bestFirst = frames_[0].moves.moves[0];
+
+    uint32_t depth = 0;
+    uint64_t positions = 0;
+    bool stopped = false;
+    while (true) {
+        if (cancel_.load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            stopped = true;
+            break;
+        }
+        if (OutOfTime(positions)) {
+            stopped = true;
+            break;
+        }
+        Frame& f = frames_[depth];
+        if (f.next == f.moves.count) {
+            if (depth == 0) break;
+            --depth;
+            continue;
+        }
+        const MacroMove move = f.moves.moves[f.next++];
+        board_.Table() = f.table;
+        ++positions;
+        if (!board_.Apply(move, nullptr) || !board_.Settle(nullptr)) {
+            complete = false;
+            continue;
+        }
+        if (board_.Clear()) {
+            result.positions = positions;
+            const bool written = LineWrite(board_, root, frames_.get(), depth + 1, result.line);
+            return Finish(result, written ? Verdict::Winnable : Verdict::Undecided);
+        }
+        const VisitedTable::Outcome seen =
+            visited_.Add(PositionKey(board_.Table(), board_.Layout()));
+        if (seen == VisitedTable::Outcome::Seen) continue;
+        if (seen == VisitedTable::Outcome::Full) {
+            complete = false;
+            stopped = true;
+            break;
+        }
+        const int32_t progress = board_.Progress();
+        if (progress > bestProgress) {
+            bestProgress = progress;
+            bestFirst = frames_[0].moves.moves[frames_[0].next - 1];
+        }
+        if (depth + 1 >= kMaxDepth) {
+            complete = false;
+            continue;
+        }
+        Frame& child = frames_[++depth];
+        if (depth > deepest_) deepest_ = depth;
+        child.table = board_.Table();
+        child.next = 0;
+        board_.Moves(child.moves);
+        if (child.moves.overflowed) complete = false;
+    }
+    result.positions = positions;
+    if (!stopped && complete) return Finish(result, Verdict::NotWinnable);
+    // Undecided: the first move of the most promising line, as the player would make it.
+    if (bestFirst) {
+        SolverLine& line = result.line;
+        board_.Table() = root;
+        line.count = 0;
+        if (!board_.Settle(&line) || (line.count == 0 && !board_.Apply(*bestFirst, &line)))
+            line.count = 0;
+        if (line.count > 1) line.count = 1;
+    }
+    Finish(result, Verdict::Undecided);
+}
+}  // namespace
+
+void Solve(const TableBlock& table, Variation v, const SolverBudget& budget,
+           const std::atomic<bool>& cancel, SolverResult& result) {
+    const auto search = std::make_unique<Search>(v, budget, cancel);
+    search->Run(table, result);
+}
+
+}  // namespace dh
