@@ -35,6 +35,13 @@ void PressPoint(const Game& game, Position from, int32_t& x, int32_t& y) {
     }
 }
 
+// One change of the pointer's buttons, as the main loop hands it to the rules: lifted cards are
+// dropped first, then the press (or, on a release, the end-of-move checks) follows.
+void ButtonChange(Game& game, int32_t x, int32_t y, uint8_t buttons) {
+    if (!game.table.Lifted().Empty()) DropLifted(game, x, y);
+    PressOnTable(game, x, y, buttons);
+}
+
 void DropPoint(const Game& game, PileId to, int32_t& x, int32_t& y) {
     const int32_t halfW = CardWidth(game) / 2;
     if (PileKindOf(to) == PileKind::Target) {
@@ -54,8 +61,8 @@ bool ActionPlay(Game& game, const PlayerAction& action, PlayedAction& played) {
         case PlayerAction::Kind::StockClick:
             PressPoint(game, Position{kStock, 0}, played.x, played.y);
             played.pressed = true;
-            PressOnTable(game, played.x, played.y, 1);
-            DropLifted(game, played.x, played.y);
+            ButtonChange(game, played.x, played.y, 1);
+            ButtonChange(game, played.x, played.y, 0);
             return true;
         case PlayerAction::Kind::Turn: {
             const Pile pile = table.PileAt(action.from.pile);
@@ -64,8 +71,8 @@ bool ActionPlay(Game& game, const PlayerAction& action, PlayedAction& played) {
             if (pile.Top().FaceUp()) return true;
             PressPoint(game, action.from, played.x, played.y);
             played.pressed = true;
-            PressOnTable(game, played.x, played.y, 1);
-            DropLifted(game, played.x, played.y);
+            ButtonChange(game, played.x, played.y, 1);
+            ButtonChange(game, played.x, played.y, 0);
             return table.PileAt(action.from.pile).Top().FaceUp();
         }
         case PlayerAction::Kind::Drag: {
@@ -75,14 +82,17 @@ bool ActionPlay(Game& game, const PlayerAction& action, PlayedAction& played) {
             const uint32_t before = table.PileAt(action.to).Length();
             PressPoint(game, action.from, played.x, played.y);
             played.pressed = true;
-            PressOnTable(game, played.x, played.y, 1);
+            ButtonChange(game, played.x, played.y, 1);
             if (table.Lifted().Length() != count) return false;
             DropPoint(game, action.to, played.toX, played.toY);
             played.dragged = true;
-            DropLifted(game, played.toX, played.toY);
+            ButtonChange(game, played.toX, played.toY, 0);
             if (!table.Lifted().Empty()) return false;
-            // A won game has dealt the next one and emptied the history.
-            return table.PileAt(action.to).Length() == before + count || !UndoAvailable(game);
+            // The cards have left their pile (a run they completed may have left the table with
+            // them); a won game has dealt the next one and emptied the history.
+            return (table.PileAt(action.from.pile).Length() == action.from.index &&
+                    table.PileAt(action.to).Length() != before) ||
+                   !UndoAvailable(game);
         }
     }
     return false;

@@ -11,11 +11,11 @@ namespace dh {
 
 namespace {
 uint32_t LowestFaceUp(const Pile& pile) {
-    const uint32_t length = pile.Length();
-    for (uint32_t k = 0; k < length; ++k) {
-        if (pile.At(k).FaceUp()) return k;
+    const std::span<const CardCode> cards = pile.Cards();
+    for (uint32_t k = 0; k < cards.size(); ++k) {
+        if (cards[k].FaceUp()) return k;
     }
-    return length;
+    return static_cast<uint32_t>(cards.size());
 }
 
 // The card at place `index` of the draw order.

@@ -1,6 +1,8 @@
-// The positions the search has seen: an open-addressing set of 64-bit keys in one block of fixed
-// size, chosen once from the memory budget. It never grows; once it is three quarters full it
-// refuses new keys, and the search then knows that it can no longer prove anything.
+// The positions the search has seen: an open-addressing set of 64-bit keys with a fixed ceiling
+// from the memory budget. It starts small and doubles while it is three quarters full, since a
+// fresh page costs a fault at its first write and most solves end after a few thousand positions;
+// at the ceiling it refuses new keys, and the search then knows that it can no longer prove
+// anything.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +13,7 @@ namespace dh {
 
 class VisitedTable {
   public:
-    // The largest power-of-two number of slots that fits `bytes` (at least 1024).
+    // At most the largest power-of-two number of slots that fits `bytes` (at least 1024).
     explicit VisitedTable(uint64_t bytes);
     // False when the block could not be had.
     bool Ready() const { return slots_ != nullptr; }
@@ -25,10 +27,11 @@ class VisitedTable {
     struct Free {
         void operator()(uint64_t* p) const { std::free(p); }
     };
-    // From calloc: a large block comes as untouched zero pages, so a short solve pays only for
-    // the pages it writes.
     std::unique_ptr<uint64_t[], Free> slots_;
+    bool Grow();
+
     uint64_t slotCount_ = 0;
+    uint64_t slotCeiling_ = 0;
     uint64_t used_ = 0;
 };
 
