@@ -24,6 +24,19 @@ uint64_t PileHash(const Pile& pile) {
     return Mix(h + pile.Length());
 }
 
+// Insertion sort of the first n entries: at most ten, and std::sort's unrolled code trips the
+// compiler's bounds warning on arrays this short.
+template <typename T, size_t N>
+void SortFirst(std::array<T, N>& a, uint32_t n) {
+    for (uint32_t i = 1; i < n && i < N; ++i) {
+        const T v = a[i];
+        uint32_t j = i;
+        for (; j > 0 && a[j - 1] > v; --j)
+            a[j] = a[j - 1];
+        a[j] = v;
+    }
+}
+
 uint64_t Combine(uint64_t h, uint64_t part) {
     return Mix(h ^ (part + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2)));
 }
@@ -36,7 +49,7 @@ uint64_t PositionKey(const TableBlock& table, const TableLayout& layout) {
         work[i] = PileHash(table.PileAt(WorkPile(i)));
     const bool klondike = layout.targetCount != 0;
     const bool sorted = klondike || table.PileAt(kStock).Empty();
-    if (sorted) std::sort(work.begin(), work.begin() + piles);
+    if (sorted) SortFirst(work, piles);
     uint64_t h = klondike ? 1 : 2;
     for (uint32_t i = 0; i < piles; ++i)
         h = Combine(h, work[i]);
@@ -46,7 +59,7 @@ uint64_t PositionKey(const TableBlock& table, const TableLayout& layout) {
     const uint32_t targets = std::min<uint32_t>(layout.targetCount, kTargetPileCount);
     for (uint32_t j = 0; j < targets; ++j)
         tops[j] = table.PileAt(TargetPile(j)).Top().Value();
-    std::sort(tops.begin(), tops.begin() + targets);
+    SortFirst(tops, targets);
     for (uint32_t j = 0; j < targets; ++j)
         h = Combine(h, tops[j]);
 

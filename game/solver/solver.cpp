@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 
 #include "game/solver/position_key.h"
 #include "game/solver/solver_board.h"
@@ -10,9 +11,11 @@
 namespace dh {
 
 namespace {
-// Deep enough for any game we have seen won (a Klondike line settles in well under 300 decisions);
-// a dive that reaches the bottom is cut off and the answer can then no longer be "not winnable".
-constexpr uint32_t kMaxDepth = 1500;
+// Deep enough for any game we have seen won (a Klondike line settles in well under 300 decisions)
+// and for most exhaustive searches; a dive that reaches the bottom is cut off and the answer can
+// then no longer be "not winnable". The room is reserved at once but its pages are touched only
+// as deep as a search goes.
+constexpr uint32_t kMaxDepth = 6000;
 
 struct Frame {
     TableBlock table;
@@ -45,7 +48,7 @@ class Search {
   public:
     Search(Variation v, const SolverBudget& budget, const std::atomic<bool>& cancel)
         : board_(v),
-          frames_(std::make_unique<Frame[]>(kMaxDepth)),
+          frames_(FramesReserved()),
           visited_(budget.memoryBytes > FramesBytes() + (1u << 20)
                        ? budget.memoryBytes - FramesBytes()
                        : 1u << 20),
@@ -56,13 +59,19 @@ class Search {
 
   private:
     static uint64_t FramesBytes() { return uint64_t{kMaxDepth} * sizeof(Frame); }
+    static std::vector<Frame> FramesReserved() {
+        std::vector<Frame> frames;
+        frames.reserve(kMaxDepth);
+        frames.emplace_back();
+        return frames;
+    }
     bool OutOfTime(uint64_t positions) const {
         return positions % 256 == 0 && MillisecondsSince(start_) >= budget_.milliseconds;
     }
     void Finish(SolverResult& result, Verdict verdict) const;
 
     SolverBoard board_;
-    std::unique_ptr<Frame[]> frames_;
+    std::vector<Frame> frames_;
     VisitedTable visited_;
     SolverBudget budget_;
     const std::atomic<bool>& cancel_;
@@ -88,7 +97,7 @@ void Search::Run(const TableBlock& table, SolverResult& result) {
     board_.Table() = root;
     if (!board_.Settle(nullptr)) return Finish(result, Verdict::Undecided);
     if (board_.Clear()) {
-        const bool written = LineWrite(board_, root, frames_.get(), 0, result.line);
+        const bool written = LineWrite(board_, root, frames_.data(), 0, result.line);
         return Finish(result, written ? Verdict::Winnable : Verdict::Undecided);
     }
     visited_.Add(PositionKey(board_.Table(), board_.Layout()));
@@ -130,7 +139,7 @@ void Search::Run(const TableBlock& table, SolverResult& result) {
         }
         if (board_.Clear()) {
             result.positions = positions;
-            const bool written = LineWrite(board_, root, frames_.get(), depth + 1, result.line);
+            const bool written = LineWrite(board_, root, frames_.data(), depth + 1, result.line);
             return Finish(result, written ? Verdict::Winnable : Verdict::Undecided);
         }
         const VisitedTable::Outcome seen =
@@ -150,8 +159,11 @@ void Search::Run(const TableBlock& table, SolverResult& result) {
             complete = false;
             continue;
         }
-        Frame& child = frames_[++depth];
-        if (depth > deepest_) deepest_ = depth;
+        if (++depth > deepest_) {
+            deepest_ = depth;
+            frames_.emplace_back();
+        }
+        Frame& child = frames_[depth];
         child.table = board_.Table();
         child.next = 0;
         board_.Moves(child.moves);
