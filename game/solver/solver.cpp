@@ -69,6 +69,10 @@ class Search {
         return positions % 256 == 0 && MillisecondsSince(start_) >= budget_.milliseconds;
     }
     void Finish(SolverResult& result, Verdict verdict) const;
+    enum class PassEnd : uint8_t { Won, Exhausted, Stopped };
+    // One depth-first search from the settled position on the board; `complete` turns false
+    // when anything was cut short.
+    PassEnd Pass(const TableBlock& root, bool& complete, SolverResult& result);
 
     SolverBoard board_;
     std::vector<Frame> frames_;
@@ -77,12 +81,79 @@ class Search {
     const std::atomic<bool>& cancel_;
     Clock::time_point start_ = Clock::now();
     uint32_t deepest_ = 0;
+    uint64_t positions_ = 0;
+    int32_t bestProgress_ = 0;
+    // The root move that led to the most promising position so far.
+    std::optional<MacroMove> bestFirst_;
 };
 
 void Search::Finish(SolverResult& result, Verdict verdict) const {
     result.verdict = verdict;
     result.milliseconds = MillisecondsSince(start_);
     result.memoryBytes = visited_.Bytes() + uint64_t{deepest_ + 1} * sizeof(Frame);
+}
+
+Search::PassEnd Search::Pass(const TableBlock& root, bool& complete, SolverResult& result) {
+    visited_.Add(PositionKey(board_.Table(), board_.Layout()));
+    frames_[0].table = board_.Table();
+    frames_[0].next = 0;
+    board_.Moves(frames_[0].moves);
+
+    if (frames_[0].moves.overflowed) complete = false;
+    if (!bestFirst_ && frames_[0].moves.count > 0) bestFirst_ = frames_[0].moves.moves[0];
+
+    uint32_t depth = 0;
+    while (true) {
+        if (cancel_.load(std::memory_order_relaxed)) {
+            result.cancelled = true;
+            return PassEnd::Stopped;
+        }
+        if (OutOfTime(positions_)) return PassEnd::Stopped;
+        Frame& f = frames_[depth];
+        if (f.next == f.moves.count) {
+            if (depth == 0) return PassEnd::Exhausted;
+            --depth;
+            continue;
+        }
+        const MacroMove move = f.moves.moves[f.next++];
+        board_.Table() = f.table;
+        ++positions_;
+        if (!board_.Apply(move, nullptr) || !board_.Settle(nullptr)) {
+            complete = false;
+            continue;
+        }
+        if (board_.Clear()) {
+            result.positions = positions_;
+            const bool written = LineWrite(board_, root, frames_.data(), depth + 1, result.line);
+            Finish(result, written ? Verdict::Winnable : Verdict::Undecided);
+            return written ? PassEnd::Won : PassEnd::Stopped;
+        }
+        const VisitedTable::Outcome seen =
+            visited_.Add(PositionKey(board_.Table(), board_.Layout()));
+        if (seen == VisitedTable::Outcome::Seen) continue;
+        if (seen == VisitedTable::Outcome::Full) {
+            complete = false;
+            return PassEnd::Stopped;
+        }
+        const int32_t progress = board_.Progress();
+        if (progress > bestProgress_) {
+            bestProgress_ = progress;
+            bestFirst_ = frames_[0].moves.moves[frames_[0].next - 1];
+        }
+        if (depth + 1 >= kMaxDepth) {
+            complete = false;
+            continue;
+        }
+        if (++depth > deepest_) {
+            deepest_ = depth;
+            frames_.emplace_back();
+        }
+        Frame& child = frames_[depth];
+        child.table = board_.Table();
+        child.next = 0;
+        board_.Moves(child.moves);
+        if (child.moves.overflowed) complete = false;
+    }
 }
 
 void Search::Run(const TableBlock& table, SolverResult& result) {
@@ -100,83 +171,33 @@ void Search::Run(const TableBlock& table, SolverResult& result) {
         const bool written = LineWrite(board_, root, frames_.data(), 0, result.line);
         return Finish(result, written ? Verdict::Winnable : Verdict::Undecided);
     }
-    visited_.Add(PositionKey(board_.Table(), board_.Layout()));
-    frames_[0].table = board_.Table();
-    frames_[0].next = 0;
-    board_.Moves(frames_[0].moves);
-
-    bool complete = !frames_[0].moves.overflowed;
-    int32_t bestProgress = board_.Progress();
-    // The root move that led to the most promising position so far.
-    std::optional<MacroMove> bestFirst;
-    if (frames_[0].moves.count > 0) bestFirst = frames_[0].moves.moves[0];
-
-    uint32_t depth = 0;
-    uint64_t positions = 0;
-    bool stopped = false;
-    while (true) {
-        if (cancel_.load(std::memory_order_relaxed)) {
-            result.cancelled = true;
-            stopped = true;
-            break;
+    const TableBlock settled = board_.Table();
+    bestProgress_ = board_.Progress();
+    // The Spider family is searched first without the moves that hardly ever help; only a search
+    // with every move can prove a deal lost.
+    const bool spider = board_.Layout().targetCount == 0;
+    for (const bool pruning : {true, false}) {
+        if (pruning && !spider) continue;
+        board_.PruningSet(pruning);
+        board_.PrunedReset();
+        visited_.Clear();
+        board_.Table() = settled;
+        bool complete = true;
+        const PassEnd end = Pass(root, complete, result);
+        if (end == PassEnd::Won) return;
+        if (end == PassEnd::Stopped) break;
+        if (complete && !board_.Pruned()) {
+            result.positions = positions_;
+            return Finish(result, Verdict::NotWinnable);
         }
-        if (OutOfTime(positions)) {
-            stopped = true;
-            break;
-        }
-        Frame& f = frames_[depth];
-        if (f.next == f.moves.count) {
-            if (depth == 0) break;
-            --depth;
-            continue;
-        }
-        const MacroMove move = f.moves.moves[f.next++];
-        board_.Table() = f.table;
-        ++positions;
-        if (!board_.Apply(move, nullptr) || !board_.Settle(nullptr)) {
-            complete = false;
-            continue;
-        }
-        if (board_.Clear()) {
-            result.positions = positions;
-            const bool written = LineWrite(board_, root, frames_.data(), depth + 1, result.line);
-            return Finish(result, written ? Verdict::Winnable : Verdict::Undecided);
-        }
-        const VisitedTable::Outcome seen =
-            visited_.Add(PositionKey(board_.Table(), board_.Layout()));
-        if (seen == VisitedTable::Outcome::Seen) continue;
-        if (seen == VisitedTable::Outcome::Full) {
-            complete = false;
-            stopped = true;
-            break;
-        }
-        const int32_t progress = board_.Progress();
-        if (progress > bestProgress) {
-            bestProgress = progress;
-            bestFirst = frames_[0].moves.moves[frames_[0].next - 1];
-        }
-        if (depth + 1 >= kMaxDepth) {
-            complete = false;
-            continue;
-        }
-        if (++depth > deepest_) {
-            deepest_ = depth;
-            frames_.emplace_back();
-        }
-        Frame& child = frames_[depth];
-        child.table = board_.Table();
-        child.next = 0;
-        board_.Moves(child.moves);
-        if (child.moves.overflowed) complete = false;
     }
-    result.positions = positions;
-    if (!stopped && complete) return Finish(result, Verdict::NotWinnable);
+    result.positions = positions_;
     // Undecided: the first move of the most promising line, as the player would make it.
-    if (bestFirst) {
+    if (bestFirst_) {
         SolverLine& line = result.line;
         board_.Table() = root;
         line.count = 0;
-        if (!board_.Settle(&line) || (line.count == 0 && !board_.Apply(*bestFirst, &line)))
+        if (!board_.Settle(&line) || (line.count == 0 && !board_.Apply(*bestFirst_, &line)))
             line.count = 0;
         if (line.count > 1) line.count = 1;
     }

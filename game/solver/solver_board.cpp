@@ -182,30 +182,56 @@ void SolverBoard::MovesKlondike(MoveList& out) {
     }
 }
 
+bool SolverBoard::Natural(CardCode below, CardCode card) const {
+    return below.FaceUp() && below.Rank() == card.Rank() + 1 &&
+           (below.SuitOf() == card.SuitOf() ||
+            game_.layout.afterMoveCheck == AfterMoveCheck::RemoveRunsAnySuit);
+}
+
+bool SolverBoard::WantedElsewhere(CardCode card, uint32_t except1, uint32_t except2) const {
+    for (uint32_t p = 0; p < game_.layout.workPileCount; ++p) {
+        if (p == except1 || p == except2) continue;
+        const std::span<const CardCode> cards = game_.table.PileAt(WorkPile(p)).Cards();
+        for (uint32_t k = 0; k < cards.size(); ++k) {
+            if (!cards[k].FaceUp() || !Natural(card, cards[k])) continue;
+            if (k == 0 || !Natural(cards[k - 1], cards[k])) return true;
+        }
+    }
+    return false;
+}
+
 void SolverBoard::MovesSpider(MoveList& out) {
     TableBlock& table = game_.table;
     const bool stockEmpty = table.Stock().Empty();
     for (uint32_t i = 0; i < game_.layout.workPileCount; ++i) {
         Pile pile = table.Work(i);
-        const uint32_t length = pile.Length();
+        const std::span<const CardCode> cards = pile.Cards();
+        const auto length = static_cast<uint32_t>(cards.size());
         const uint32_t lowest = LowestFaceUp(pile);
         for (uint32_t k = lowest; k < length; ++k) {
             const Position from{WorkPile(i), static_cast<uint8_t>(k)};
+            const CardCode card = cards[k];
+            // Cards that already lie on their own next card only leave it for nothing better.
+            const bool natural = k > lowest && Natural(cards[k - 1], card);
+            if (natural && pruning_) {
+                pruned_ = true;
+                continue;
+            }
             if (!LiftCheckRun(game_, from)) continue;
-            const CardCode card = pile.At(k);
+            // On a card one higher of another suit: a move elsewhere only pays when the card it
+            // leaves is wanted by a card of its suit.
+            const bool lateral = k > lowest && cards[k - 1].FaceUp() &&
+                                 cards[k - 1].Rank() == card.Rank() + 1 && !natural;
             int16_t order = 20;
             if (k == lowest && k > 0) {
                 order = static_cast<int16_t>(0 - static_cast<int16_t>(k));
             } else if (k == 0) {
                 // The whole pile: only worth it onto a card (the pile becomes empty).
                 order = 15;
-            } else {
-                const CardCode below = pile.At(k - 1);
-                // Splitting a run that already lies in suit gains only where it lands in suit.
-                if (below.FaceUp() && below.Rank() == card.Rank() + 1 &&
-                    below.SuitOf() == card.SuitOf())
-                    order = 45;
+            } else if (natural) {
+                order = 45;
             }
+            const bool leftWanted = lateral && WantedElsewhere(cards[k - 1], i, kWorkPileCount);
             Lift(table, from);
             const bool interchangeable = stockEmpty;
             bool emptyOffered = false;
@@ -215,11 +241,17 @@ void SolverBoard::MovesSpider(MoveList& out) {
                 if (empty && (k == 0 && stockEmpty)) continue;
                 if (empty && interchangeable && emptyOffered) continue;
                 if (!WorkRuleHolds(game_, j)) continue;
+                const bool inSuit = !empty && Natural(table.Work(j).Top(), card);
+                if (pruning_ && ((empty && (k == 0 || lateral)) ||
+                                 (lateral && !inSuit && !leftWanted))) {
+                    pruned_ = true;
+                    continue;
+                }
                 int16_t o = order;
                 if (empty) {
                     emptyOffered = true;
                     o = static_cast<int16_t>(o + 35);
-                } else if (table.Work(j).Top().SuitOf() == card.SuitOf()) {
+                } else if (inSuit) {
                     o = static_cast<int16_t>(o - 8);
                 }
                 out.Push({MacroMove::Kind::Drag, from, WorkPile(j), o});

@@ -64,6 +64,13 @@ class SolverBoard {
     bool Settle(SolverLine* line);
     // Stock, open pile and every work pile empty.
     bool Clear() const;
+    // In the Spider family, leave out the moves that hardly ever help (a run taken off its own
+    // next card, a run moved sideways from a card nobody wants, a whole pile or a sideways run
+    // onto an empty pile). A search with them left out finds wins sooner but proves nothing:
+    // Pruned says whether any was left out since the last Reset.
+    void PruningSet(bool on) { pruning_ = on; }
+    bool Pruned() const { return pruned_; }
+    void PrunedReset() { pruned_ = false; }
     // How far the game has come: cards on the targets or taken off, less the face-down cards.
     int32_t Progress() const;
 
@@ -71,6 +78,11 @@ class SolverBoard {
     bool KlondikeFamily() const { return game_.layout.targetCount != 0; }
     void MovesKlondike(MoveList& out);
     void MovesSpider(MoveList& out);
+    // `card` lies on `below` as the runs that leave the table need it.
+    bool Natural(CardCode below, CardCode card) const;
+    // Some face-up card of another pile (not except1 or except2), not lying naturally already,
+    // would lie naturally on `card`.
+    bool WantedElsewhere(CardCode card, uint32_t except1, uint32_t except2) const;
     // The work piles that accept the lifted cards, as moves from `from` (empty piles that are
     // interchangeable offered once).
     void DropsOnWork(MoveList& out, MacroMove::Kind kind, Position from, int16_t order,
@@ -82,6 +94,8 @@ class SolverBoard {
     bool Drag(Position from, PileId to, SolverLine* line);
     bool SettleStep(SolverLine* line, bool& changed);
 
+    bool pruning_ = false;
+    bool pruned_ = false;
     NullPresentation shown_;
     Game game_;
 };

@@ -1,5 +1,7 @@
 #include "game/solver/visited_table.h"
 
+#include <cstring>
+
 namespace dh {
 
 namespace {
@@ -33,6 +35,12 @@ bool VisitedTable::Grow() {
     slots_ = std::move(grown);
     slotCount_ = count;
     return true;
+}
+
+void VisitedTable::Clear() {
+    if (used_ == 0) return;
+    std::memset(slots_.get(), 0, slotCount_ * sizeof(uint64_t));
+    used_ = 0;
 }
 
 VisitedTable::Outcome VisitedTable::Add(uint64_t key) {

@@ -20,6 +20,8 @@ class VisitedTable {
 
     enum class Outcome : uint8_t { Added, Seen, Full };
     Outcome Add(uint64_t key);
+    // Forgets every key (the block keeps its size).
+    void Clear();
     uint64_t Bytes() const { return slotCount_ * sizeof(uint64_t); }
     uint64_t Count() const { return used_; }
 
