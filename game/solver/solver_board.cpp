@@ -78,15 +78,22 @@ std::optional<uint32_t> SolverBoard::TargetAccepting() const {
     return std::nullopt;
 }
 
-bool SolverBoard::SafeToTarget(CardCode card) const {
+SolverBoard::TargetTops SolverBoard::TopsRead() const {
+    TargetTops tops;
+    for (uint32_t j = 0; j < game_.layout.targetCount && j < tops.cards.size(); ++j)
+        tops.cards[j] = game_.table.PileAt(TargetPile(j)).Top();
+    return tops;
+}
+
+bool SolverBoard::SafeToTarget(CardCode card, const TargetTops& tops) const {
     const uint32_t rank = card.Rank();
     if (rank <= 2) return true;
-    // How many target piles of each suit have reached at least a rank.
+    // How many target piles of a suit have reached at least a rank.
     const uint32_t decks = game_.layout.targetCount / 4;
     const auto reached = [&](uint32_t suit, uint32_t atLeast) {
         uint32_t n = 0;
-        for (uint32_t j = 0; j < game_.layout.targetCount; ++j) {
-            const CardCode top = game_.table.PileAt(TargetPile(j)).Top();
+        for (uint32_t j = 0; j < game_.layout.targetCount && j < tops.cards.size(); ++j) {
+            const CardCode top = tops.cards[j];
             if (!top.IsNone() && static_cast<uint32_t>(top.SuitOf()) == suit &&
                 top.Rank() >= atLeast)
                 ++n;
@@ -242,8 +249,8 @@ void SolverBoard::MovesSpider(MoveList& out) {
                 if (empty && interchangeable && emptyOffered) continue;
                 if (!WorkRuleHolds(game_, j)) continue;
                 const bool inSuit = !empty && Natural(table.Work(j).Top(), card);
-                if (pruning_ && ((empty && (k == 0 || lateral)) ||
-                                 (lateral && !inSuit && !leftWanted))) {
+                if (pruning_ &&
+                    ((empty && (k == 0 || lateral)) || (lateral && !inSuit && !leftWanted))) {
                     pruned_ = true;
                     continue;
                 }
@@ -270,8 +277,14 @@ void SolverBoard::Moves(MoveList& out) {
     } else {
         MovesSpider(out);
     }
-    std::stable_sort(out.moves.begin(), out.moves.begin() + out.count,
-                     [](const MacroMove& a, const MacroMove& b) { return a.order < b.order; });
+    // Insertion sort: stable, in place (no buffer), and the lists are short and nearly sorted.
+    for (uint32_t i = 1; i < out.count; ++i) {
+        const MacroMove move = out.moves[i];
+        uint32_t j = i;
+        for (; j > 0 && out.moves[j - 1].order > move.order; --j)
+            out.moves[j] = out.moves[j - 1];
+        out.moves[j] = move;
+    }
 }
 
 bool SolverBoard::DrawOne(SolverLine* line) {
@@ -353,9 +366,10 @@ bool SolverBoard::SettleStep(SolverLine* line, bool& changed) {
     }
     if (!KlondikeFamily()) return true;
     Pile lifted = table.Lifted();
+    TargetTops tops = TopsRead();
     for (uint32_t i = 0; i < game_.layout.workPileCount; ++i) {
         const Pile pile = table.Work(i);
-        if (pile.Empty() || !SafeToTarget(pile.Top())) continue;
+        if (pile.Empty() || !SafeToTarget(pile.Top(), tops)) continue;
         lifted.Append(pile.Top());
         const std::optional<uint32_t> j = TargetAccepting();
         lifted.Clear();
@@ -364,11 +378,12 @@ bool SolverBoard::SettleStep(SolverLine* line, bool& changed) {
                   line))
             return false;
         changed = true;
+        tops = TopsRead();
     }
     const uint32_t drawCount = table.Stock().Length() + table.Open().Length();
     for (uint32_t index = 0; index < drawCount; ++index) {
         const CardCode card = DrawOrderCard(table, index);
-        if (!SafeToTarget(card)) continue;
+        if (!SafeToTarget(card, tops)) continue;
         lifted.Append(card.TurnedUp());
         const std::optional<uint32_t> j = TargetAccepting();
         lifted.Clear();

@@ -89,7 +89,11 @@ class SolverBoard {
                      bool pilesInterchangeable);
     // The first target that accepts the lifted card.
     std::optional<uint32_t> TargetAccepting() const;
-    bool SafeToTarget(CardCode card) const;
+    struct TargetTops {
+        std::array<CardCode, kTargetPileCount> cards{};
+    };
+    TargetTops TopsRead() const;
+    bool SafeToTarget(CardCode card, const TargetTops& tops) const;
     bool DrawOne(SolverLine* line);
     bool Drag(Position from, PileId to, SolverLine* line);
     bool SettleStep(SolverLine* line, bool& changed);
