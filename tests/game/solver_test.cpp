@@ -59,11 +59,13 @@ struct DealCase {
     uint32_t seed;
 };
 
-// Deals the solver wins within a few milliseconds in an optimised build.
+// Deals the solver wins within a fraction of a second in an optimised build. Spider with four
+// suits, Spiderette and Will o the Wisp have none yet among their first deals.
 constexpr DealCase kWinnableDeals[] = {
     {Variation::Klondike, 1},       {Variation::Klondike, 3},       {Variation::Klondike, 9},
     {Variation::DoubleKlondike, 2}, {Variation::DoubleKlondike, 5}, {Variation::Spider1, 2},
-    {Variation::Spider1, 3},
+    {Variation::Spider1, 3},        {Variation::Spider2, 7},        {Variation::BlackWidow, 1},
+    {Variation::BlackWidow, 7},     {Variation::BabySpiderette, 8},
 };
 
 TEST(SolverDeals, EveryWinningLinePlayedByPointerClearsTheTable) {
