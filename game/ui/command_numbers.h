@@ -8,9 +8,9 @@
 //    6 automatic end             15 help: the rules           24 new game: Baby Spiderette
 //    7 undo                      16 German                    25 new game: Double Klondike
 //    8 redo                      17 English                   26 new game: Will o the Wisp
-//    9 zooming on/off            18 new game: Klondike
+//    9 zooming on/off            18 new game: Klondike        27 hint: the next move
 //
-// 0 and any number outside 1..26 do nothing. The numbers are plain data: the menu tree carries
+// 0 and any number outside 1..27 do nothing. The numbers are plain data: the menu tree carries
 // them, the menu returns the one chosen, and the command table (commands.h) runs it, so the menus
 // need not know what a command does.
 #pragma once
@@ -22,7 +22,7 @@
 
 namespace dh {
 
-inline constexpr uint32_t kCommandCount = 26;
+inline constexpr uint32_t kCommandCount = 27;
 
 enum Command : uint32_t {
     kCommandNone = 0,
@@ -45,6 +45,7 @@ enum Command : uint32_t {
     kCommandEnglish = 17,
     kCommandVariationFirst = 18,  // 18..26, in the order of kCommandVariations
     kCommandVariationLast = 26,
+    kCommandHint = 27,
 };
 
 // The variations of commands 18..26, in order.

@@ -5,6 +5,7 @@
 #include "game/finish.h"
 #include "game/move_rules.h"
 #include "game/ui/game_session.h"
+#include "game/ui/screens/hint_show.h"
 #include "game/ui/screens/message_boxes.h"
 #include "game/ui/screens/pause_screen.h"
 #include "game/ui/session.h"
@@ -90,9 +91,9 @@ constexpr std::array<CommandAction, kCommandCount + 1> kCommandTable = {
     VariationStart<kCommandVariations[6]>,
     VariationStart<kCommandVariations[7]>,
     VariationStart<kCommandVariations[8]>,
+    HintShow,
 };
-static_assert(kCommandVariationLast == kCommandCount &&
-              kCommandVariationFirst + 8 == kCommandCount);
+static_assert(kCommandVariationFirst + 8 == kCommandVariationLast && kCommandHint == kCommandCount);
 
 // What each game button does (1..8, the order of the bar); 0 does nothing.
 constexpr std::array<CommandAction, kButtonCount + 1> kButtonTable = {

@@ -7,6 +7,7 @@
 #include "game/random.h"
 #include "game/screen_size.h"
 #include "game/time_score.h"
+#include "game/ui/command_numbers.h"
 #include "game/ui/commands.h"
 #include "game/ui/game_session.h"
 #include "game/ui/screens/first_start.h"
@@ -138,10 +139,11 @@ void SessionEnd(GameSession& session) {
 }
 
 // A key read at the end of the pass: Space pauses (and the key that ended the pause is judged in
-// its place), Escape ends the game.
+// its place), Escape ends the game, H asks for a hint.
 void KeyHandle(GameSession& session, std::optional<KeyPress> key) {
     if (key && *key == kSpace) key = PauseShow(session);
     if (key && *key == kEscape) session.quit = true;
+    if (key && (key->character == 'h' || key->character == 'H')) CommandRun(session, kCommandHint);
 }
 
 }  // namespace
@@ -161,6 +163,8 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             } else {
                 TrackHover(session.game, window.pointerX, window.pointerY);
             }
+            // The hint's search starts on every new position while the player thinks.
+            SessionHintFollow(session);
             SessionFrameDraw(session);
             if (!SessionFrameEnd(session)) break;
             CommandRun(session, MenuRunIfOpened(session));

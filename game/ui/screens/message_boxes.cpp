@@ -54,6 +54,10 @@ void DealWarningShow(GameSession& session) {
     ParchmentShow(session, "deal-warning", DialogText::DealWarning, 100);
 }
 
+void HintLostShow(GameSession& session) {
+    ParchmentShow(session, "hint-lost", DialogText::HintLost, 100);
+}
+
 void HighscoresShow(GameSession& session) {
     std::unique_ptr<OpenDialog> dialog = DialogOpen(session, "Sieg.bmp", "highscores");
     const Language language = session.settings.TextLanguage();

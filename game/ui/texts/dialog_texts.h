@@ -33,8 +33,10 @@ enum class DialogText : uint8_t {
     InstallProgress,
     // Below the input line, after Enter on a destination the installation cannot take.
     InstallRefused,
+    // The hint asked on a position that the solver has proved lost.
+    HintLost,
 };
-inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::InstallRefused) + 1;
+inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::HintLost) + 1;
 
 TextPair DialogTextPair(DialogText text);
 
