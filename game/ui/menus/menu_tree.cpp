@@ -65,6 +65,7 @@ MenuTree TreeBuild(Language language) {
         b.Entry(MenuText::NewGame, kCommandNewGame),
         b.Entry(MenuText::HighscoresShow, kCommandHighscores),
         b.Entry(MenuText::Quit, kCommandQuit),
+        b.Entry(MenuText::Hint, kCommandHint),
     });
     b.TitleAdd(MenuText::TitleGame, game);
 

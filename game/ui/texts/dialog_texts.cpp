@@ -61,8 +61,8 @@ inline constexpr auto kInstallRefusedEnglish =
     Cp437Message<"This destination cannot be used:", "please give the full path of a",
                  "folder you can write to">();
 
-inline constexpr auto kHintLostGerman = Cp437<"Dieses Spiel ist nicht mehr zu gewinnen.">();
-inline constexpr auto kHintLostEnglish = Cp437<"This game can no longer be won.">();
+inline constexpr auto kHintLostGerman = Cp437Message<"Dieses Spiel ist nicht mehr zu gewinnen.">();
+inline constexpr auto kHintLostEnglish = Cp437Message<"This game can no longer be won.">();
 
 inline constexpr auto kNameHead = Cp437<"Name">();
 inline constexpr auto kPointsHeadGerman = Cp437<"Punkte">();
