@@ -12,8 +12,9 @@ namespace dh {
 
 namespace {
 constexpr uint32_t kHintShownMs = 2000;
-// How long a hint asked too early waits for the search: a few frames.
-constexpr int kAnswerWaitSteps = 15;
+// How long a hint asked before the search has answered waits for it: most answers come within a
+// tenth of a second; a slow one on a busy machine still comes within the second.
+constexpr int kAnswerWaitSteps = 100;
 constexpr auto kAnswerWaitStep = std::chrono::milliseconds(10);
 }  // namespace
 

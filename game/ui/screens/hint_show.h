@@ -3,8 +3,8 @@
 // says so; while undecided, the most promising move is framed and nothing more is said.
 //
 // The answer comes from the search that runs on its own thread since the last move
-// (SessionHintFollow). Asked before it has answered, the hint waits a moment for it, no longer
-// than a few frames, and otherwise shows nothing.
+// (SessionHintFollow). Asked before it has answered, the hint waits for it, at most a second,
+// and otherwise shows nothing.
 #pragma once
 
 namespace dh {
