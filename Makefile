@@ -7,6 +7,8 @@
 #               suite through ctest, then the same sources built and tested with clang, and the
 #               concurrency test of the score once more under ThreadSanitizer
 #   make bench  Release benchmarks side by side with their peers, printed as ratios
+#   make solve-bench  Release build of the solver, run over the first 200 deals of every variation
+#               (one core, SOLVE_BUDGET_MS per deal, 5000 unless given): a table of decided deals
 #   make fuzz   clang libFuzzer targets, a few seconds each
 #   make screenshots  the contact sheet of all default art: build/screenshots/contact-sheet.png
 #   make idle   Release build, staged, then the CPU it takes at rest and during one pointer drag
@@ -19,7 +21,7 @@ FUZZ_SECONDS   ?= 10
 STAGE_SETTINGS := test -e stage/Duzodazev.CFG || cp build/release/assets/out/Duzodazev.CFG stage/
 RELEASE_CONFIGURE := cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
 
-.PHONY: run dist test bench fuzz screenshots startup idle packages-run packages-test clean format
+.PHONY: run dist test bench solve-bench fuzz screenshots startup idle packages-run packages-test clean format
 
 packages-run:
 	@scripts/install-packages.sh $(PACKAGES_RUN)
@@ -51,6 +53,12 @@ bench: packages-test
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON -DDECKHAVEN_TESTS=OFF
 	cmake --build build/bench -j $(JOBS)
 	python3 scripts/bench-ratios.py build/bench
+
+SOLVE_BUDGET_MS ?= 5000
+solve-bench: packages-test
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON -DDECKHAVEN_TESTS=OFF
+	cmake --build build/bench -j $(JOBS) --target solve_bench
+	build/bench/bench/solve_bench --budget-ms $(SOLVE_BUDGET_MS)
 
 fuzz: packages-test
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

@@ -1,14 +1,17 @@
 #include "game/pile.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dh {
 
 uint32_t Pile::Length() const {
-    uint32_t length = 0;
-    while (length < Capacity() && !area_[length].IsNone())
-        ++length;
-    return length;
+    // The first 0 byte within the capacity ends the string (memchr: the solver asks this millions
+    // of times a second).
+    static_assert(sizeof(CardCode) == 1);
+    const void* end = std::memchr(area_.data(), 0, Capacity());
+    if (end == nullptr) return Capacity();
+    return static_cast<uint32_t>(static_cast<const CardCode*>(end) - area_.data());
 }
 
 CardCode Pile::Top() const {

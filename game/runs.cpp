@@ -10,8 +10,6 @@
 
 namespace dh {
 
-namespace {
-// The King's position of the first complete run in scan order.
 std::optional<Position> CompleteRunFind(const TableBlock& table, bool sameSuit) {
     for (uint32_t i = 0; i < kWorkPileCount; ++i) {
         const Pile pile = table.PileAt(WorkPile(i));
@@ -40,6 +38,7 @@ std::optional<Position> CompleteRunFind(const TableBlock& table, bool sameSuit) 
     return std::nullopt;
 }
 
+namespace {
 void RemoveRuns(Game& game, bool sameSuit) {
     while (const std::optional<Position> king = CompleteRunFind(game.table, sameSuit)) {
         // Two decks make eight runs; the room for sixteen is never short.

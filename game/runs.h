@@ -12,9 +12,14 @@
 // the victory screen runs with the clock held, and a new game is dealt.
 #pragma once
 
+#include <optional>
+
 #include "game/game.h"
 
 namespace dh {
+
+// The King's position of the first complete run in scan order (same suit or any suit), or none.
+std::optional<Position> CompleteRunFind(const TableBlock& table, bool sameSuit);
 
 void RemoveRunsSameSuit(Game& game);
 void RemoveRunsAnySuit(Game& game);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fails when an include points against the layers: platform <- gfx <- game <- game/ui. The rules
-# engine (game/ outside game/ui) includes no gfx header either: what joins the game to the screen
-# lives in game/ui. Inside game/ui the folders keep an order of their own, bottom to top: leaves
+# Fails when an include points against the layers: platform <- gfx <- game <- game/solver <-
+# game/ui. The rules engine (game/ outside game/ui) includes no gfx header either: what joins the
+# game to the screen lives in game/ui. The solver stands on the rules alone, and the rules know
+# nothing of it. Inside game/ui the folders keep an order of their own, bottom to top: leaves
 # (texts, settings, install, cards, buttons, table, menus, dialogs) <- session <- screens <-
 # commands and the table presentation <- game_main <- main; scripts/ui-order.py states it and
 # fails on an include that points up or on any circle among them.
@@ -28,6 +29,9 @@ while IFS= read -r f; do check "$f" platform/ gfx/; done < <(find gfx -name '*.h
 while IFS= read -r f; do
     check "$f" platform/ game/
     if grep -q '#[[:space:]]*include[[:space:]]*"game/ui/' "$f"; then complain "$f includes game/ui"; fi
+    if [[ $f != game/solver/* ]] && grep -q '#[[:space:]]*include[[:space:]]*"game/solver/' "$f"; then
+        complain "$f includes game/solver"
+    fi
 done < <(find game -path game/ui -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
 
 python3 scripts/ui-order.py . || status=1

@@ -6,6 +6,7 @@
 #include "game/move_rules.h"
 #include "game/ui/game_session.h"
 #include "game/ui/screens/deal_number.h"
+#include "game/ui/screens/hint_show.h"
 #include "game/ui/screens/message_boxes.h"
 #include "game/ui/screens/pause_screen.h"
 #include "game/ui/screens/statistics_box.h"
@@ -105,13 +106,14 @@ constexpr std::array<CommandAction, kCommandCount + 1> kCommandTable = {
     VariationStart<kCommandVariations[6]>,
     VariationStart<kCommandVariations[7]>,
     VariationStart<kCommandVariations[8]>,
-    nullptr,  // 27 and 28: the hint and the winnable-deals option
-    nullptr,
+    HintShow,
+    nullptr,  // 28: kept for the winnable-deals option
     Restart,
     DealChoose,
     StatisticsBox,
 };
-static_assert(kCommandVariationFirst + 8 == kCommandVariationLast && kCommandRestart == 29 &&
+static_assert(kCommandVariationFirst + 8 == kCommandVariationLast && kCommandHint == 27 &&
+              kCommandRestart == 29 &&
               kCommandStatistics == kCommandCount);
 
 // What each game button does (1..8, the order of the bar); 0 does nothing.

@@ -8,6 +8,7 @@
 #include "game/screen_size.h"
 #include "game/table_focus.h"
 #include "game/time_score.h"
+#include "game/ui/command_numbers.h"
 #include "game/ui/commands.h"
 #include "game/ui/game_session.h"
 #include "game/ui/keyboard_play.h"
@@ -185,6 +186,8 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             } else if (!session.game.focus.carrying) {
                 TrackHover(session.game, window.pointerX, window.pointerY);
             }
+            // The hint's search starts on every new position while the player thinks.
+            SessionHintFollow(session);
             SessionFrameDraw(session);
             if (!SessionFrameEnd(session)) break;
             CommandRun(session, MenuRunIfOpened(session));

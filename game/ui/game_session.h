@@ -16,6 +16,7 @@
 #include "game/game.h"
 #include "game/language.h"
 #include "game/presentation.h"
+#include "game/solver/hint_search.h"
 #include "game/ui/buttons/button_bar.h"
 #include "game/ui/buttons/button_zones.h"
 #include "game/ui/card_images.h"
@@ -74,6 +75,12 @@ struct GameSession {
     MenuTracking menu{openScreen};
     // Set by the quit command, the Exit button, Escape and a close request.
     bool quit = false;
+    // The hint's search, begun afresh on every new position (SessionHintFollow), the position it
+    // was last begun on, and the move the hint shows until its time is up.
+    std::unique_ptr<HintSearch> hints;
+    TableBlock hintTable;
+    std::optional<HintMark> hintShown;
+    uint32_t hintShownUntilMs = 0;
     // Frames left before the run ends by itself ("--frames N"), counted down by every screen
     // (SessionFrameEnd, session.h); none when unlimited.
     std::optional<uint32_t> framesLeft;

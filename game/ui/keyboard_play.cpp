@@ -52,6 +52,7 @@ uint32_t CommandOf(KeyPress key, uint8_t modifiers) {
         return kCommandNone;
     }
     if (key.character == 'a' || key.character == 'A') return kCommandAutomaticEnd;
+    if (key.character == 'h' || key.character == 'H') return kCommandHint;
     return kCommandNone;
 }
 

@@ -76,6 +76,8 @@ TableFrameInput SessionFrameInput(GameSession& session) {
     input.nowMs = TickCountRead();
     TickCatchUp();  // the counter's handler only runs when asked, so the thread can sleep
     input.animationCounter = session.animationCounter.load();
+    if (session.hintShown && input.nowMs - session.hintShownUntilMs > 0x80000000u)
+        input.hint = session.hintShown;
     return input;
 }
 
@@ -107,6 +109,20 @@ void SessionStillDraw(GameSession& session, ImageView still) {
     input.depth = ScreenDepth();
     session.drawing->Build(session.game, session.game.liftZoom, scene, input);
     DrawList(session.drawing->List(), still);
+}
+
+void SessionHintFollow(GameSession& session) {
+    const Game& game = session.game;
+    if (!game.table.PileAt(kLifted).Empty() || game.table == session.hintTable) return;
+    if (!session.hints) {
+        SolverBudget budget;
+        budget.milliseconds = 3000;
+        budget.memoryBytes = 64u << 20;
+        session.hints = std::make_unique<HintSearch>(budget);
+    }
+    session.hintTable = game.table;
+    session.hintShown.reset();
+    session.hints->Begin(game.table, game.variation);
 }
 
 void SessionTitleRefresh(GameSession& session) {

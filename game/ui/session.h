@@ -47,6 +47,10 @@ void SessionStillDraw(GameSession& session, ImageView still);
 // The status line of the current language into the title bar, when it changed since it was last
 // put there.
 void SessionTitleRefresh(GameSession& session);
+
+// Starts the hint's search on the table when it has changed since the last start (a move, an
+// undo, a new game) and no cards are lifted; the hint shown for the old table goes.
+void SessionHintFollow(GameSession& session);
 // The same now, whether it changed or not (after a change of language, or when the menu gives the
 // bar back).
 void SessionStatusLineShow(GameSession& session);

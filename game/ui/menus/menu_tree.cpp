@@ -68,6 +68,7 @@ MenuTree TreeBuild(Language language) {
         b.Entry(MenuText::HighscoresShow, kCommandHighscores),
         b.Entry(MenuText::Statistics, kCommandStatistics),
         b.Entry(MenuText::Quit, kCommandQuit),
+        b.Entry(MenuText::Hint, kCommandHint),
     });
     b.TitleAdd(MenuText::TitleGame, game);
 

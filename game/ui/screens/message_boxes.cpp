@@ -68,6 +68,10 @@ void DealWarningShow(GameSession& session) {
     ParchmentShow(session, "deal-warning", DialogText::DealWarning, 100);
 }
 
+void HintLostShow(GameSession& session) {
+    ParchmentShow(session, "hint-lost", DialogText::HintLost, 100);
+}
+
 void HighscoresShow(GameSession& session) {
     const Language language = session.settings.TextLanguage();
     const Variation variation = session.game.variation;

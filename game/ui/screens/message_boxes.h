@@ -7,6 +7,7 @@
 //   DealWarningShow   a Spider row cannot be dealt onto an empty work pile
 //   VictoryShow       the game is won; a score above the list's tenth takes a name (victory.cpp)
 //   HighscoresShow    the current variation's list of ten
+//   HintLostShow      the hint's answer when the game can no longer be won
 //
 // All but the victory box with its name entry close on a press of the left button or any key.
 // Texts are taken in the language of the moment.
@@ -31,5 +32,6 @@ void HelpShow(GameSession& session);
 void DealWarningShow(GameSession& session);
 void VictoryShow(GameSession& session);
 void HighscoresShow(GameSession& session);
+void HintLostShow(GameSession& session);
 
 }  // namespace dh

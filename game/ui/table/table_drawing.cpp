@@ -267,6 +267,55 @@ bool FocusFrameAdd(DrawListWriter& out, const TableFrame& frame, std::optional<F
     return changed;
 }
 
+// The hint's frames, in the drop frame's pulsing blue: around the cards to lift and around the
+// pile they go to, or around the stock. `shown` is last frame's hint; true when it changed.
+bool MoveHintAdd(DrawListWriter& out, const TableFrame& frame, std::optional<HintMark>& shown) {
+    const Game& game = frame.game;
+    const std::optional<HintMark>& now = frame.input.hint;
+    const bool changed = now != shown;
+    shown = now;
+    if (!now) return changed;
+    const uint32_t colour = ColourPack(frame.input.depth, kPulseBase + frame.pulse);
+    const auto box = [&](int64_t x, int64_t y, int64_t height) {
+        out.FillAverage(RecClampS16(x - kHighlightMargin), RecClampS16(y - kHighlightMargin),
+                        RecClampU16(frame.cardWidth + 2 * kHighlightMargin),
+                        RecClampU16(height + 2 * kHighlightMargin), colour);
+    };
+    const auto pileBox = [&](PileId pile) {
+        switch (PileKindOf(pile)) {
+            case PileKind::Target:
+                box(TargetLeft(game, pile - kTargetFirst), kTopRowY, CardHeight(game));
+                return;
+            case PileKind::Work:
+                box(WorkLeft(game, pile - kWorkFirst), kWorkTopY,
+                    HighlightHeight(game, pile) - 2 * kHighlightMargin);
+                return;
+            case PileKind::Stock:
+                box(StockLeft(game), kTopRowY, CardHeight(game));
+                return;
+            case PileKind::Open:
+                box(OpenLeft(game), kTopRowY, CardHeight(game));
+                return;
+            case PileKind::Lifted:
+                return;
+        }
+    };
+    if (now->stock) {
+        pileBox(kStock);
+        return changed;
+    }
+    if (PileKindOf(now->from) == PileKind::Work) {
+        const Pile pile = game.table.PileAt(now->from);
+        const int32_t top = WorkCardTop(pile, now->index);
+        const int32_t bottom = WorkCardTop(pile, pile.Length() - 1) + CardHeight(game);
+        box(WorkLeft(game, now->from - kWorkFirst), top, bottom - top);
+    } else {
+        pileBox(now->from);
+    }
+    pileBox(now->to);
+    return changed;
+}
+
 // The eight buttons: an unavailable one dimmed, the hovered one bobbing with its glow pulsing
 // over it. `revisions` holds the button revisions last drawn.
 void ButtonsAdd(DrawListWriter& out, const TableFrame& frame,
@@ -389,6 +438,7 @@ TableFrameResult TableDrawing::Build(const Game& game, LiftZoom& zoom, const Tab
     WorkPilesAdd(out, frame);
     result.highlightChanged = DropFrameAdd(out, frame, highlighted_);
     if (FocusFrameAdd(out, frame, focusFramed_)) result.highlightChanged = true;
+    if (MoveHintAdd(out, frame, hinted_)) result.highlightChanged = true;
     ButtonsAdd(out, frame, buttonRevisions_);
     HintAdd(out, frame, hint_);
     if (frame.lifted) LiftedCardsAdd(out, frame, zoom, zoomCache_);

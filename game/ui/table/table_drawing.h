@@ -69,6 +69,16 @@ struct TableScene {
     const Font* hintFont = nullptr;
 };
 
+// What the hint frames: the cards to lift (from `index` of pile `from` up) and the pile to drop
+// them on, or the stock alone when the next move is a click on it.
+struct HintMark {
+    bool stock = false;
+    PileId from = 0;
+    uint8_t index = 0;
+    PileId to = 0;
+    friend constexpr bool operator==(const HintMark&, const HintMark&) = default;
+};
+
 // This frame's inputs.
 struct TableFrameInput {
     int32_t mouseX = 0, mouseY = 0;  // table-window coordinates
@@ -81,6 +91,7 @@ struct TableFrameInput {
     uint32_t nowMs = 0;            // the millisecond counter (TickCountRead)
     uint8_t animationCounter = 0;  // the counter's byte as last written by its tick handler
     uint32_t depth = 24;           // the screen's depth, for the fill colours' packing
+    std::optional<HintMark> hint;  // framed in the drop frame's blue while it is shown
 };
 
 struct TableFrameResult {
@@ -116,6 +127,7 @@ class TableDrawing {
     HintBox hint_;
     std::optional<PileId> highlighted_;
     std::optional<FocusBox> focusFramed_;
+    std::optional<HintMark> hinted_;
     std::array<uint32_t, kButtonCount> buttonRevisions_{};
     ZoomCache zoomCache_;
 };

@@ -77,6 +77,8 @@ inline constexpr auto kStatisticsLabelsEnglish =
                  "Best score", "Average time">();
 inline constexpr auto kStatisticsKeysGerman = Cp437Message<"(Entf = Statistik löschen)">();
 inline constexpr auto kStatisticsKeysEnglish = Cp437Message<"(Delete = reset statistics)">();
+inline constexpr auto kHintLostGerman = Cp437Message<"Dieses Spiel ist nicht mehr zu gewinnen.">();
+inline constexpr auto kHintLostEnglish = Cp437Message<"This game can no longer be won.">();
 
 inline constexpr auto kNameHead = Cp437<"Name">();
 inline constexpr auto kPointsHeadGerman = Cp437<"Punkte">();
@@ -118,6 +120,8 @@ TextPair DialogTextPair(DialogText text) {
             return {kStatisticsLabelsGerman, kStatisticsLabelsEnglish};
         case DialogText::StatisticsKeys:
             return {kStatisticsKeysGerman, kStatisticsKeysEnglish};
+        case DialogText::HintLost:
+            return {kHintLostGerman, kHintLostEnglish};
     }
     return {};
 }

@@ -42,8 +42,10 @@ enum class DialogText : uint8_t {
     StatisticsTitle,
     StatisticsLabels,
     StatisticsKeys,
+    // The hint asked on a position that the solver has proved lost.
+    HintLost,
 };
-inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::StatisticsKeys) + 1;
+inline constexpr uint32_t kDialogTextCount = static_cast<uint32_t>(DialogText::HintLost) + 1;
 
 TextPair DialogTextPair(DialogText text);
 

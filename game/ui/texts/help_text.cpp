@@ -31,11 +31,11 @@ inline constexpr auto kHelpEnglish =
 // rules.
 inline constexpr auto kHelpKeysGerman =
     Cp437Message<"Pfeile, Pos1, Ende, Bild: wählen; Enter: nehmen, ablegen",
-                 "Esc: zurück; T: Zielstapel; A: Auto-Ende; Leertaste: Pause",
+                 "Esc: zurück; T: Ziel; A: Autoende; H: Tipp; Leertaste: Pause",
                  "Strg+Z: zurück, Strg+Y: wieder; F1 Regeln, F2 neu, F10 Menü">();
 inline constexpr auto kHelpKeysEnglish =
     Cp437Message<"Arrows, Home, End, PgUp/Dn: choose; Enter: take, put down",
-                 "Esc: put back; T: to target; A: auto end; Space: pause",
+                 "Esc: back; T: to target; A: auto end; H: hint; Space: pause",
                  "Ctrl+Z: undo, Ctrl+Y: redo; F1 rules, F2 new game, F10 menu">();
 
 }  // namespace

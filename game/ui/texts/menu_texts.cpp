@@ -31,6 +31,8 @@ inline constexpr auto kHighscoresGerman = Cp437<"Siegerliste zeigen">();
 inline constexpr auto kHighscoresEnglish = Cp437<"Show highscore">();
 inline constexpr auto kQuitGerman = Cp437<"Beenden">();
 inline constexpr auto kQuitEnglish = Cp437<"Quit">();
+inline constexpr auto kHintGerman = Cp437<"Tipp">();
+inline constexpr auto kHintEnglish = Cp437<"Hint">();
 
 inline constexpr auto kVariationsGerman = Cp437<"Variationen">();
 inline constexpr auto kVariationsEnglish = Cp437<"Variations">();
@@ -94,6 +96,7 @@ constexpr std::array<TextPair, kMenuTextCount> kMenuTexts{{
     {kLanguageGerman, kLanguageEnglish},
     {kDeutsch, kDeutsch},
     {kEnglish, kEnglish},
+    {kHintGerman, kHintEnglish},
 }};
 
 // In the order of Variation.

@@ -52,8 +52,10 @@ enum class MenuText : uint8_t {
     Language,
     German,
     English,
+    // The hint, the last entry of the game menu.
+    Hint,
 };
-inline constexpr uint32_t kMenuTextCount = static_cast<uint32_t>(MenuText::English) + 1;
+inline constexpr uint32_t kMenuTextCount = static_cast<uint32_t>(MenuText::Hint) + 1;
 
 TextPair MenuTextPair(MenuText text);
 

@@ -922,12 +922,27 @@ TEST(GameMainTest, EveryCommandNumberDoesItsOwnThing) {
     cases.push_back({kCommandRestart, dealAndMove, sameDealAgain(nullptr)});
     cases.push_back({kCommandDealChoose, dealAndMove, sameDealAgain("deal-number")});
     cases.push_back({kCommandStatistics, nullptr, box("statistics")});
+    // The hint on a table that can never be won (the Two of hearts covers its own Ace, and the
+    // Two can go nowhere) says so in its box.
+    cases.push_back(
+        {kCommandHint,
+         [](GameSession& s) {
+             Game& game = s.game;
+             ChooseVariation(game, Variation::Klondike);
+             game.table.Clear();
+             game.table.Work(0).Append(CardCode::FromRankSuit(kRankAce, Suit::Hearts, false));
+             game.table.Work(0).Append(CardCode::FromRankSuit(2, Suit::Hearts, true));
+             game.table.Work(1).Append(CardCode::FromRankSuit(kRankKing, Suit::Spades, true));
+         },
+         [](const GameSession&, const Before&, const Boxes& boxes) {
+             return boxes == Boxes{"hint-lost"};
+         }});
     cases.push_back(
         {kCommandQuit, nullptr, [](const GameSession& s, const Before&, const Boxes& boxes) {
              return s.quit && boxes.empty();
          }});
-    // 27 and 28 belong to the hint and the winnable-deals option.
-    ASSERT_EQ(cases.size(), kCommandCount - 2);
+    // 28 is kept for the winnable-deals option.
+    ASSERT_EQ(cases.size(), kCommandCount - 1);
     CommandRunner runner(cases);
     const PlayFolder folder;
     EXPECT_EQ(GameRun(runner, folder.Path().c_str()), 0);

@@ -57,7 +57,7 @@ TEST(MenuTree, TitlesAndTheirEntriesInBothLanguages) {
          {{Str(Cp437<"Über Deckhaven">()), "Hilfe - Spielregeln"},
           {Str(Cp437<"Zug rückgängig machen (2)">()), "Zug wiederholen (0)", "automatisches Ende",
            "Karten neu geben", "Dieses Spiel neu beginnen", Str(Cp437<"Spiel Nummer wählen...">()),
-           "Siegerliste zeigen", "Statistik", "Beenden"},
+           "Siegerliste zeigen", "Statistik", "Beenden", "Tipp"},
           {"Klondike", "Spider"},
           {Str(Cp437<"nächsten Kartenset laden">()), "vorigen Kartenset laden",
            Str(Cp437<"Zufällig einen Kartenset laden">()),
@@ -67,7 +67,7 @@ TEST(MenuTree, TitlesAndTheirEntriesInBothLanguages) {
          {"?", "Game", "Variations", "Options"},
          {{"About Deckhaven", "Help - game rules"},
           {"Undo last (2)", "Redo last (0)", "Automatic end", "New Game", "Restart this deal",
-           "Choose deal number...", "Show highscore", "Statistics", "Quit"},
+           "Choose deal number...", "Show highscore", "Statistics", "Quit", "Hint"},
           {"Klondike", "Spider"},
           {"Load next cardset", "Load previous cardset", "Load random cardset",
            "Switch zooming off", "Switch automatic turn off", "Switch round card borders on",
@@ -111,7 +111,7 @@ TEST(MenuTree, EveryCommandHasOneEntry) {
         }
         std::multiset<uint32_t> expected;
         for (uint32_t n = 1; n <= kCommandCount; ++n)
-            if (n != kCommandReserved && n != 27 && n != 28) expected.insert(n);
+            if (n != kCommandReserved && n != 28) expected.insert(n);
         EXPECT_EQ(commands, expected);
     }
 }
@@ -181,13 +181,13 @@ TEST(MenuPlaces, TitlesAndPulldowns) {
         // "?": the longest entry "Hilfe - Spielregeln" (19) + 2 cells.
         {Language::German, 0, {4, 16}, {8, 21, 21 * 8, 2 * 16}},
         // "Spiel": "Zug rückgängig machen (0)" and "Dieses Spiel neu beginnen" (25).
-        {Language::German, 1, {20, 48}, {24, 21, 27 * 8, 9 * 16}},
+        {Language::German, 1, {20, 48}, {24, 21, 27 * 8, 10 * 16}},
         {Language::German, 2, {68, 96}, {72, 21, 10 * 8, 2 * 16}},
         // "Optionen": "Zooming aufgehobener Karten ausschalten" (39).
         {Language::German, 3, {164, 72}, {168, 21, 41 * 8, 7 * 16}},
         {Language::English, 0, {4, 16}, {8, 21, 19 * 8, 2 * 16}},
         // "Game": "Choose deal number..." (21) is longer than "Undo last (0)" (13).
-        {Language::English, 1, {20, 40}, {24, 21, 23 * 8, 9 * 16}},
+        {Language::English, 1, {20, 40}, {24, 21, 23 * 8, 10 * 16}},
         {Language::English, 2, {60, 88}, {64, 21, 10 * 8, 2 * 16}},
         // "Options": "Switch round card borders on" (28).
         {Language::English, 3, {148, 64}, {152, 21, 30 * 8, 7 * 16}},
@@ -466,7 +466,7 @@ TEST_F(Look, OpenListWithSelectedEntry) {
     Image screenPicture = Under();
     DrawList(drawing->List(), screenPicture.View());
 
-    const int32_t x = 24, y = 21, w = 27 * 8, h = 9 * 16;
+    const int32_t x = 24, y = 21, w = 27 * 8, h = 10 * 16;
     struct Probe {
         const char* what;
         uint32_t px, py, rgb;

@@ -1,0 +1,70 @@
+// The hint's search: the solver on a thread of its own, started afresh after every move.
+//
+// The game hands it each new position (Begin) while the player thinks, and asks for the answer
+// only when the hint is wanted (Answer), which never waits: a search still running answers
+// nothing yet. A move or a new game stops the search at once (Begin again, or Cancel): the
+// solver reads the cancel flag at every position, and an answer that a stopped search would
+// still deliver is for a position that is gone, so it is dropped by its job number.
+//
+// The thread and the game's thread share only what the mutex guards (the job: table, variation,
+// number; the answer) and the atomic cancel flag. The flag is raised under the mutex with the new
+// job number and lowered by the worker under the mutex when it takes a job, so a cancel can
+// never fall between the two and be lost.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+
+#include "game/solver/solver.h"
+
+namespace dh {
+
+struct HintAnswer {
+    Verdict verdict = Verdict::Undecided;
+    // Winnable: the next action of the winning line. Undecided: the most promising action, if
+    // the position has any. Not winnable: none.
+    std::optional<PlayerAction> next;
+    // The job the answer belongs to (what Begin returned).
+    uint64_t job = 0;
+};
+
+class HintSearch {
+  public:
+    explicit HintSearch(SolverBudget budget);
+    ~HintSearch();
+    HintSearch(const HintSearch&) = delete;
+    HintSearch& operator=(const HintSearch&) = delete;
+
+    // Stops the search under way and starts one on `table`. Returns the job's number.
+    uint64_t Begin(const TableBlock& table, Variation v);
+    // Stops the search under way; no answer comes until the next Begin.
+    void Cancel();
+    // The answer for the last position begun, once its search has ended; never waits.
+    std::optional<HintAnswer> Answer() const;
+
+  private:
+    void Work();
+
+    const SolverBudget budget_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    // Guarded by mutex_.
+    TableBlock table_;
+    Variation variation_ = Variation::Klondike;
+    uint64_t job_ = 0;     // the newest job; 0 before the first
+    uint64_t taken_ = 0;   // the last job the worker took
+    bool active_ = false;  // job_ is still wanted (not cancelled)
+    bool quit_ = false;
+    std::optional<HintAnswer> answer_;
+    // Read by the solver at every position.
+    std::atomic<bool> cancel_{false};
+    std::unique_ptr<SolverResult> result_;  // the worker's alone
+    std::thread worker_;
+};
+
+}  // namespace dh
