@@ -10,10 +10,10 @@
 //    8 redo                      17 English                   26 new game: Will o the Wisp
 //    9 zooming on/off            18 new game: Klondike        27 hint: the next move
 //
-//   29 the same deal again       30 choose a deal number      31 statistics of the game
+//   28 winnable deals only on/off                              29 the same deal again
+//   30 choose a deal number      31 statistics of the game
 //
-// 28 is kept for the winnable-deals option. 0, 28 and any number outside 1..31
-// do nothing. The numbers are plain data: the menu tree carries
+// 0 and any number outside 1..31 do nothing. The numbers are plain data: the menu tree carries
 // them, the menu returns the one chosen, and the command table (commands.h) runs it, so the menus
 // need not know what a command does.
 #pragma once
@@ -49,6 +49,7 @@ enum Command : uint32_t {
     kCommandVariationFirst = 18,  // 18..26, in the order of kCommandVariations
     kCommandVariationLast = 26,
     kCommandHint = 27,
+    kCommandWinnableDealsToggle = 28,
     kCommandRestart = 29,
     kCommandDealChoose = 30,
     kCommandStatistics = 31,

@@ -41,6 +41,12 @@ void OptionToggleRoundedBorders(GameSession& session) {
     session.cards.roundedBordersUsable = on;
 }
 
+// Kept in the options file of our own: the settings file has no room for it.
+void OptionToggleWinnableDeals(GameSession& session) {
+    session.options.SetBool(kWinnableDealsOption, !SessionWinnableDealsOn(session));
+    SessionOptionsSave(session);
+}
+
 template <Variation kVariation>
 void VariationStart(GameSession& session) {
     SessionVariationChoose(session, static_cast<uint8_t>(kVariation));
@@ -50,7 +56,7 @@ void Quit(GameSession& session) {
     session.quit = true;
 }
 void NewGameDeal(GameSession& session) {
-    NewGame(session.game);
+    SessionDealNew(session);
 }
 // The same cards again: the deal's own number dealt anew, with score, clock and histories reset.
 void Restart(GameSession& session) {
@@ -107,13 +113,13 @@ constexpr std::array<CommandAction, kCommandCount + 1> kCommandTable = {
     VariationStart<kCommandVariations[7]>,
     VariationStart<kCommandVariations[8]>,
     HintShow,
-    nullptr,  // 28: kept for the winnable-deals option
+    OptionToggleWinnableDeals,
     Restart,
     DealChoose,
     StatisticsBox,
 };
 static_assert(kCommandVariationFirst + 8 == kCommandVariationLast && kCommandHint == 27 &&
-              kCommandRestart == 29 &&
+              kCommandWinnableDealsToggle == 28 && kCommandRestart == 29 &&
               kCommandStatistics == kCommandCount);
 
 // What each game button does (1..8, the order of the bar); 0 does nothing.

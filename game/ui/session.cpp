@@ -7,6 +7,7 @@
 
 #include "game/finish.h"
 #include "game/game_snapshot.h"
+#include "game/solver/deal_winnable.h"
 #include "game/ui/frame_observer.h"
 #include "game/ui/game_session.h"
 #include "game/ui/settings/saved_game.h"
@@ -192,9 +193,23 @@ void SessionStatisticsReset(GameSession& session) {
     StatisticsSave(session.statistics);
 }
 
+bool SessionWinnableDealsOn(const GameSession& session) {
+    return session.options.GetBool(kWinnableDealsOption, false);
+}
+
+void SessionDealNew(GameSession& session) {
+    if (SessionWinnableDealsOn(session)) {
+        DealWinnable(session.game);
+    } else {
+        NewGame(session.game);
+    }
+}
+
 void SessionVariationChoose(GameSession& session, uint8_t variation) {
     if (variation >= kVariationCount) return;
     ChooseVariation(session.game, static_cast<Variation>(variation));
+    // The variation's first deal is already on the table; the option asks for a proved one.
+    if (SessionWinnableDealsOn(session)) DealWinnable(session.game);
 }
 
 void SessionCardSetNext(GameSession& session) {

@@ -24,6 +24,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "gfx/image.h"
 #include "gfx/screen.h"
@@ -85,6 +86,13 @@ bool SessionSavedGameKeep(GameSession& session);
 
 // The current variation's figures start again, and are saved.
 void SessionStatisticsReset(GameSession& session);
+
+// The option "winnable deals only" (off unless the options file says on).
+inline constexpr std::string_view kWinnableDealsOption = "winnable-deals";
+bool SessionWinnableDealsOn(const GameSession& session);
+// A new deal of the current variation: with the option on, deals until the solver proves one
+// winnable (game/solver/deal_winnable.h); otherwise the next deal.
+void SessionDealNew(GameSession& session);
 
 // A new game of `variation` (a number outside the variations does nothing).
 void SessionVariationChoose(GameSession& session, uint8_t variation);

@@ -18,6 +18,11 @@
 
 extern char** environ;
 
+namespace dh::testing {
+// desktop_x11.cpp, kept apart from Xlib's macros.
+bool WindowManagerRunning(const std::string& display);
+}  // namespace dh::testing
+
 namespace dh {
 namespace {
 
@@ -47,6 +52,40 @@ bool WaitFor(Condition&& condition, int milliseconds = 3000) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return condition();
+}
+
+// Starts openbox on the display and waits until it manages the screen: its process, or nothing
+// with the reason in `reason` (a manager that started but did not take the screen is stopped).
+inline std::optional<pid_t> WindowManagerStart(const std::string& display, std::string& reason) {
+    if (access("/usr/bin/openbox", X_OK) != 0) {
+        reason = "openbox is not installed (scripts/install-packages.sh desktop)";
+        return std::nullopt;
+    }
+    const std::string variable = "DISPLAY=" + display;
+    std::vector<char*> envp = {const_cast<char*>(variable.c_str())};
+    for (char** e = environ; *e != nullptr; ++e)
+        envp.push_back(*e);
+    envp.push_back(nullptr);
+    const char* argv[] = {"/usr/bin/openbox", "--sm-disable", nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t manager = 0;
+    const int spawned = posix_spawn(&manager, argv[0], &actions, nullptr,
+                                    const_cast<char* const*>(argv), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        reason = "openbox could not be started";
+        return std::nullopt;
+    }
+    if (!WaitFor([&] { return testing::WindowManagerRunning(display); }, 10000)) {
+        kill(manager, SIGTERM);
+        waitpid(manager, nullptr, 0);
+        reason = "openbox did not take the screen within 10 seconds";
+        return std::nullopt;
+    }
+    return manager;
 }
 
 // A private X server; Xvfb picks a free display number and reports it through -displayfd once it

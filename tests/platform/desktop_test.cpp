@@ -38,7 +38,6 @@
 extern char** environ;
 
 namespace dh::testing {
-bool WindowManagerRunning(const std::string& display);
 bool WindowCloseRequestSend(const std::string& display, unsigned long window);
 void* ServerGrab(const std::string& display);
 void ServerRelease(void* grab);
@@ -906,32 +905,9 @@ class FullScreenTest : public ::testing::TestWithParam<bool> {
 
     // Starts openbox on the display and waits until it manages the screen.
     bool ManagerStart(const std::string& display, std::string& reason) {
-        if (access("/usr/bin/openbox", X_OK) != 0) {
-            reason = "openbox is not installed (scripts/install-packages.sh desktop)";
-            return false;
-        }
-        const std::string variable = "DISPLAY=" + display;
-        std::vector<char*> envp = {const_cast<char*>(variable.c_str())};
-        for (char** e = environ; *e != nullptr; ++e)
-            envp.push_back(*e);
-        envp.push_back(nullptr);
-        const char* argv[] = {"/usr/bin/openbox", "--sm-disable", nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const int spawned = posix_spawn(&manager_, argv[0], &actions, nullptr,
-                                        const_cast<char* const*>(argv), envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
-            manager_ = 0;
-            reason = "openbox could not be started";
-            return false;
-        }
-        if (!WaitFor([&] { return testing::WindowManagerRunning(display); }, 10000)) {
-            reason = "openbox did not take the screen within 10 seconds";
-            return false;
-        }
+        const std::optional<pid_t> manager = WindowManagerStart(display, reason);
+        if (!manager) return false;
+        manager_ = *manager;
         return true;
     }
 

@@ -99,6 +99,7 @@ MenuTree TreeBuild(Language language) {
         TreeBuilder::Following(MenuTextSource::Zoom, kCommandZoomToggle),
         TreeBuilder::Following(MenuTextSource::AutoTurn, kCommandAutoTurnToggle),
         TreeBuilder::Following(MenuTextSource::RoundedBorders, kCommandRoundedBordersToggle),
+        TreeBuilder::Following(MenuTextSource::WinnableDeals, kCommandWinnableDealsToggle),
         b.Entry(MenuText::Language, kCommandNone, languages),
     });
     b.TitleAdd(MenuText::TitleOptions, options);
@@ -114,10 +115,12 @@ const MenuTree& MenuTreeOf(Language language) {
     return language == Language::English ? english : german;
 }
 
-MenuOptionTexts MenuOptionTextsMake(bool zoom, bool autoTurn, bool roundedBorders) {
+MenuOptionTexts MenuOptionTextsMake(bool zoom, bool autoTurn, bool roundedBorders,
+                                    bool winnableDeals) {
     return MenuOptionTexts{OptionMenuPair(OptionEntry::Zoom, zoom),
                            OptionMenuPair(OptionEntry::AutoTurn, autoTurn),
-                           OptionMenuPair(OptionEntry::RoundedBorders, roundedBorders)};
+                           OptionMenuPair(OptionEntry::RoundedBorders, roundedBorders),
+                           OptionMenuPair(OptionEntry::WinnableDeals, winnableDeals)};
 }
 
 TextBytes MenuEntryText(const MenuEntry& entry, const MenuTextState& state) {
@@ -140,6 +143,9 @@ TextBytes MenuEntryText(const MenuEntry& entry, const MenuTextState& state) {
         case MenuTextSource::RoundedBorders:
             if (state.options == nullptr) return {};
             return TextPick(state.options->roundedBorders, state.language);
+        case MenuTextSource::WinnableDeals:
+            if (state.options == nullptr) return {};
+            return TextPick(state.options->winnableDeals, state.language);
     }
     return {};
 }

@@ -30,7 +30,15 @@
 
 namespace dh {
 
-enum class MenuTextSource : uint8_t { Fixed, Undo, Redo, Zoom, AutoTurn, RoundedBorders };
+enum class MenuTextSource : uint8_t {
+    Fixed,
+    Undo,
+    Redo,
+    Zoom,
+    AutoTurn,
+    RoundedBorders,
+    WinnableDeals
+};
 
 inline constexpr int16_t kMenuNoList = -1;
 
@@ -69,8 +77,10 @@ struct MenuOptionTexts {
     TextPair zoom;
     TextPair autoTurn;
     TextPair roundedBorders;
+    TextPair winnableDeals;
 };
-MenuOptionTexts MenuOptionTextsMake(bool zoom, bool autoTurn, bool roundedBorders);
+MenuOptionTexts MenuOptionTextsMake(bool zoom, bool autoTurn, bool roundedBorders,
+                                    bool winnableDeals);
 
 // What the state-following entries read from.
 struct MenuTextState {

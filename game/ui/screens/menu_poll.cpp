@@ -91,7 +91,8 @@ void MenuRun(GameSession& session) {
     // open, since its commands run after it closed.
     const SettingsBlock& settings = session.settings;
     const MenuOptionTexts options =
-        MenuOptionTextsMake(settings.Zoom(), settings.AutoTurn(), settings.RoundedBorders());
+        MenuOptionTextsMake(settings.Zoom(), settings.AutoTurn(), settings.RoundedBorders(),
+                            SessionWinnableDealsOn(session));
     menu.Begin(tree, MenuTextState{language, &options, &session.game.historyTexts});
     MenuBarText(tree, session.title);
     table.state |= kWindowTitleChanged;

@@ -114,6 +114,10 @@ inline constexpr auto kBordersOffGerman = Cp437<"abgerundete Kartenränder aussc
 inline constexpr auto kBordersOnGerman = Cp437<"abgerundete Kartenränder anschalten">();
 inline constexpr auto kBordersOffEnglish = Cp437<"Switch round card borders off">();
 inline constexpr auto kBordersOnEnglish = Cp437<"Switch round card borders on">();
+inline constexpr auto kWinnableOffGerman = Cp437<"nur gewinnbare Spiele geben ausschalten">();
+inline constexpr auto kWinnableOnGerman = Cp437<"nur gewinnbare Spiele geben anschalten">();
+inline constexpr auto kWinnableOffEnglish = Cp437<"Switch winnable deals only off">();
+inline constexpr auto kWinnableOnEnglish = Cp437<"Switch winnable deals only on">();
 
 }  // namespace
 
@@ -140,6 +144,9 @@ TextPair OptionMenuPair(OptionEntry option, bool on) {
         case OptionEntry::RoundedBorders:
             if (on) return {kBordersOffGerman, kBordersOffEnglish};
             return {kBordersOnGerman, kBordersOnEnglish};
+        case OptionEntry::WinnableDeals:
+            if (on) return {kWinnableOffGerman, kWinnableOffEnglish};
+            return {kWinnableOnGerman, kWinnableOnEnglish};
     }
     return {};
 }

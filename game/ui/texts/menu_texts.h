@@ -66,7 +66,7 @@ inline TextBytes TextPick(MenuText text, Language language) {
 // The entry that starts `variation` in the variations flyouts.
 MenuText VariationMenuText(Variation variation);
 
-enum class OptionEntry : uint8_t { Zoom, AutoTurn, RoundedBorders };
+enum class OptionEntry : uint8_t { Zoom, AutoTurn, RoundedBorders, WinnableDeals };
 
 // The entry of an option that is `on` now: it offers to switch it off, and the other way round.
 TextPair OptionMenuPair(OptionEntry option, bool on);

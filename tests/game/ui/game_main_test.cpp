@@ -36,6 +36,7 @@
 #include "game/ui/game_session.h"
 #include "game/ui/screens/dialog.h"
 #include "game/ui/screens/message_boxes.h"
+#include "game/ui/session.h"
 #include "game/ui/texts/dialog_texts.h"
 #include "game/undo_redo.h"
 #include "gfx/draw_list.h"
@@ -937,12 +938,19 @@ TEST(GameMainTest, EveryCommandNumberDoesItsOwnThing) {
          [](const GameSession&, const Before&, const Boxes& boxes) {
              return boxes == Boxes{"hint-lost"};
          }});
+    // 28: the option switched on, in the options file of our own, and a new deal under it one
+    // that the solver proves winnable.
+    cases.push_back({kCommandWinnableDealsToggle, nullptr,
+                     [](const GameSession& s, const Before&, const Boxes& boxes) {
+                         Options saved;
+                         return SessionWinnableDealsOn(s) && boxes.empty() && OptionsLoad(saved) &&
+                                saved.GetBool(kWinnableDealsOption, false);
+                     }});
     cases.push_back(
         {kCommandQuit, nullptr, [](const GameSession& s, const Before&, const Boxes& boxes) {
              return s.quit && boxes.empty();
          }});
-    // 28 is kept for the winnable-deals option.
-    ASSERT_EQ(cases.size(), kCommandCount - 1);
+    ASSERT_EQ(cases.size(), kCommandCount);
     CommandRunner runner(cases);
     const PlayFolder folder;
     EXPECT_EQ(GameRun(runner, folder.Path().c_str()), 0);

@@ -24,7 +24,7 @@ WIDTH, HEIGHT, BAR = 1024, 768, 20
 CONVERT = "/usr/bin/convert" if os.path.exists("/usr/bin/convert") else "convert"
 
 # Press on "Optionen", down to "Sprache", across to "English", let go; then away from the bar.
-GESTURE = [("move", 180, 10), ("down",), ("move", 200, 125), ("move", 500, 140), ("up",),
+GESTURE = [("move", 180, 10), ("down",), ("move", 200, 141), ("move", 500, 156), ("up",),
            ("move", 700, 600)]
 
 

@@ -35,7 +35,7 @@ constexpr std::array<Language, 2> kLanguages{Language::German, Language::English
 
 struct Texts {
     HistoryCountTexts history;
-    MenuOptionTexts options = MenuOptionTextsMake(true, true, false);
+    MenuOptionTexts options = MenuOptionTextsMake(true, true, false, false);
 
     MenuTextState State(Language language) const { return {language, &options, &history}; }
 };
@@ -62,7 +62,8 @@ TEST(MenuTree, TitlesAndTheirEntriesInBothLanguages) {
           {Str(Cp437<"nächsten Kartenset laden">()), "vorigen Kartenset laden",
            Str(Cp437<"Zufällig einen Kartenset laden">()),
            "Zooming aufgehobener Karten ausschalten", "automatisches Wenden ausschalten",
-           Str(Cp437<"abgerundete Kartenränder anschalten">()), "Sprache"}}},
+           Str(Cp437<"abgerundete Kartenränder anschalten">()),
+           "nur gewinnbare Spiele geben anschalten", "Sprache"}}},
         {Language::English,
          {"?", "Game", "Variations", "Options"},
          {{"About Deckhaven", "Help - game rules"},
@@ -71,7 +72,7 @@ TEST(MenuTree, TitlesAndTheirEntriesInBothLanguages) {
           {"Klondike", "Spider"},
           {"Load next cardset", "Load previous cardset", "Load random cardset",
            "Switch zooming off", "Switch automatic turn off", "Switch round card borders on",
-           "Language"}}},
+           "Switch winnable deals only on", "Language"}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.language));
@@ -111,7 +112,7 @@ TEST(MenuTree, EveryCommandHasOneEntry) {
         }
         std::multiset<uint32_t> expected;
         for (uint32_t n = 1; n <= kCommandCount; ++n)
-            if (n != kCommandReserved && n != 28) expected.insert(n);
+            if (n != kCommandReserved) expected.insert(n);
         EXPECT_EQ(commands, expected);
     }
 }
@@ -184,13 +185,13 @@ TEST(MenuPlaces, TitlesAndPulldowns) {
         {Language::German, 1, {20, 48}, {24, 21, 27 * 8, 10 * 16}},
         {Language::German, 2, {68, 96}, {72, 21, 10 * 8, 2 * 16}},
         // "Optionen": "Zooming aufgehobener Karten ausschalten" (39).
-        {Language::German, 3, {164, 72}, {168, 21, 41 * 8, 7 * 16}},
+        {Language::German, 3, {164, 72}, {168, 21, 41 * 8, 8 * 16}},
         {Language::English, 0, {4, 16}, {8, 21, 19 * 8, 2 * 16}},
         // "Game": "Choose deal number..." (21) is longer than "Undo last (0)" (13).
         {Language::English, 1, {20, 40}, {24, 21, 23 * 8, 10 * 16}},
         {Language::English, 2, {60, 88}, {64, 21, 10 * 8, 2 * 16}},
-        // "Options": "Switch round card borders on" (28).
-        {Language::English, 3, {148, 64}, {152, 21, 30 * 8, 7 * 16}},
+        // "Options": "Switch winnable deals only on" (29).
+        {Language::English, 3, {148, 64}, {152, 21, 31 * 8, 8 * 16}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.language)) + " title " +
@@ -334,11 +335,11 @@ TEST_F(Tracking, GesturesChooseTheDeepestSelectedCommand) {
          Language::German,
          {{8, 10, true}, {20, 21 + 2 * 16 + 2, false}},
          kCommandNone},
-        // English Options: pull-down at x 152 (7 entries, Language the last at row 117), 240 wide;
-        // its flyout at x 392 from y 117: Deutsch, English.
+        // English Options: pull-down at x 152 (8 entries, Language the last at row 133), 248 wide;
+        // its flyout at x 400 from y 133: Deutsch, English.
         {"language flyout",
          Language::English,
-         {{160, 10, true}, {200, 125, true}, {400, 140, true}, {400, 140, false}},
+         {{160, 10, true}, {200, 141, true}, {420, 156, true}, {420, 156, false}},
          kCommandEnglish},
         {"another title while held",
          Language::English,

@@ -18,8 +18,8 @@ actual=$(
     for step in "$@"; do
         case $step in
             put:*)
-                spec=${step#put:}
-                cp "${spec#*=}" "$work/${spec%%=*}"
+                put=${step#put:}
+                cp "${put#*=}" "$work/${put%%=*}"
                 ;;
             files)
                 echo "files: $(cd "$work" && ls -1 Deckhaven.* 2>/dev/null | sort | tr '\n' ' ')"
