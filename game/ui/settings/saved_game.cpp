@@ -36,10 +36,9 @@ HistoryRecord RecordRead(std::span<const uint8_t> bytes, size_t at) {
 }  // namespace
 
 std::vector<uint8_t> SavedGameEncode(const GameSnapshot& snapshot) {
-    std::vector<uint8_t> out;
+    std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
     out.reserve(kHeaderSize + kHistoryRecordBytes * (snapshot.undo.size() + snapshot.redo.size()) +
                 kSumSize);
-    out.insert(out.end(), kMagic.begin(), kMagic.end());
     AppendU16Le(out, kVersion);
     out.push_back(static_cast<uint8_t>(snapshot.variation));
     out.push_back(0);
