@@ -385,32 +385,28 @@ TEST_P(SwitchScalingTest, FullScreenAndWindowSwitchKeepTheGame) {
         5000))
         << "the ace dropped in the window is not on the target";
     EXPECT_FALSE(FaceWhite(shot, screen, p->ScreenOfFrame(kAceFaceX, kAceFaceY)));
+    // The ace shown on the target and no longer where it was dealt, in the placement of now.
+    const auto aceOnTarget = [&] {
+        return WaitFor(
+            [&] {
+                shot = Screenshot(display);
+                return FaceWhite(shot, screen, p->ScreenOfFrame(kTargetFaceX, kTargetFaceY)) &&
+                       !FaceWhite(shot, screen, p->ScreenOfFrame(kAceFaceX, kAceFaceY));
+            },
+            5000);
+    };
 
     // A larger window: the same table, scaled into it.
     ASSERT_EQ(Shell(on + "xdotool windowsize " + id + " 1500 1000").status, 0);
     p = PlacementWhen(display, id, 1500, 1000);
     ASSERT_TRUE(p) << "the window was not resized";
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            shot = Screenshot(display);
-            return FaceWhite(shot, screen, p->ScreenOfFrame(kTargetFaceX, kTargetFaceY)) &&
-                   !FaceWhite(shot, screen, p->ScreenOfFrame(kAceFaceX, kAceFaceY));
-        },
-        5000))
-        << "the resized window does not show the ace on the target";
+    EXPECT_TRUE(aceOnTarget()) << "the resized window does not show the ace on the target";
 
     // Full screen again.
     ASSERT_EQ(Shell(on + "xdotool windowfocus --sync " + id + " key F11").status, 0);
     p = PlacementWhen(display, id, screen.w, screen.h);
     ASSERT_TRUE(p) << "F11 did not bring back full screen";
-    EXPECT_TRUE(WaitFor(
-        [&] {
-            shot = Screenshot(display);
-            return FaceWhite(shot, screen, p->ScreenOfFrame(kTargetFaceX, kTargetFaceY)) &&
-                   !FaceWhite(shot, screen, p->ScreenOfFrame(kAceFaceX, kAceFaceY));
-        },
-        5000))
-        << "full screen again does not show the ace on the target";
+    EXPECT_TRUE(aceOnTarget()) << "full screen again does not show the ace on the target";
     ASSERT_EQ(Shell(on + "xdotool windowfocus --sync " + id + " key Escape").status, 0);
     EXPECT_EQ(program.Wait(10000), std::optional<int>(0));
 }

@@ -9,15 +9,10 @@
 
 #include "game/game.h"
 #include "game/table_text.h"
+#include "tools/number_argument.h"
 
 namespace {
-std::optional<unsigned long> NumberArgument(const char* text, unsigned long limit) {
-    char* end = nullptr;
-    if (text == nullptr || *text == '\0' || *text == '-') return std::nullopt;
-    const unsigned long value = std::strtoul(text, &end, 0);
-    if (*end != '\0' || value > limit) return std::nullopt;
-    return value;
-}
+using dh::tools::NumberArgument;
 
 int Usage() {
     std::fputs("usage: deckhaven-deal --variation N --seed S   (N 0..8, S 0..4294967295)\n",

@@ -22,15 +22,10 @@
 #include "game/random.h"
 #include "game/solver/line_play.h"
 #include "game/solver/solver.h"
+#include "tools/number_argument.h"
 
 namespace {
-std::optional<unsigned long> NumberArgument(const char* text, unsigned long limit) {
-    char* end = nullptr;
-    if (text == nullptr || *text == '\0' || *text == '-') return std::nullopt;
-    const unsigned long value = std::strtoul(text, &end, 0);
-    if (*end != '\0' || value > limit) return std::nullopt;
-    return value;
-}
+using dh::tools::NumberArgument;
 
 int Usage() {
     std::fputs(
