@@ -25,8 +25,44 @@ if(DECKHAVEN_FUZZ AND DECKHAVEN_FUZZ_COVERAGE)
     add_link_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The standard library's headers are most of what a source of ours parses (some 60,000 lines
+# against a few hundred of our own). The sources of a library are compiled in batches (the unity
+# build in CMakeLists.txt), which parses them once per batch; clang also loads them from a
+# precompiled header that every target of the same flags reuses, which takes a further sixth off
+# its build. g++ gains nothing from one on top of the batches (its header file is large and loaded
+# whole), and its builds, the release build among them, are left without one: a source that
+# forgets an include of these headers then fails there and cannot pass unseen. The test programs
+# have a header of their own that also holds gtest's and gmock's headers.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    set(pch_default ON)
+else()
+    set(pch_default OFF)
+endif()
+option(DECKHAVEN_PCH "Precompile the common standard headers once for all targets" ${pch_default})
+set(DECKHAVEN_PCH_HEADERS <algorithm> <array> <atomic> <charconv> <chrono> <cstddef> <cstdint>
+    <cstdio> <cstdlib> <cstring> <functional> <iterator> <limits> <memory> <optional> <span>
+    <string> <string_view> <utility> <vector>)
+if(DECKHAVEN_PCH)
+    add_library(deckhaven_pch OBJECT ${PROJECT_SOURCE_DIR}/cmake/pch.cpp)
+    target_compile_options(deckhaven_pch PRIVATE ${DECKHAVEN_WARNINGS})
+    target_precompile_headers(deckhaven_pch PRIVATE ${DECKHAVEN_PCH_HEADERS})
+endif()
+
 # Warnings apply to our own targets only (not to system headers or generated code).
+#   OPTIMIZED  compiled with -O2 in every build (code that runs inside the tests and tools and
+#              must stay quick there); its flags differ, so it takes no precompiled header
+#   PCH name   the target whose precompiled header it reuses (deckhaven_pch unless given; NONE
+#              for a target of flags of its own)
 function(deckhaven_target_options target)
+    cmake_parse_arguments(PARSE_ARGV 1 options "OPTIMIZED" "PCH" "")
     target_compile_options(${target} PRIVATE ${DECKHAVEN_WARNINGS})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    if(NOT options_PCH)
+        set(options_PCH deckhaven_pch)
+    endif()
+    if(options_OPTIMIZED)
+        target_compile_options(${target} PRIVATE -O2)
+    elseif(DECKHAVEN_PCH AND NOT options_PCH STREQUAL "NONE")
+        target_precompile_headers(${target} REUSE_FROM ${options_PCH})
+    endif()
 endfunction()

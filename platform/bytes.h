@@ -42,6 +42,15 @@ constexpr std::span<const uint8_t> BytesBeforeZero(std::span<const uint8_t> fiel
     return field.first(length);
 }
 
+// The plain sum of a file's bytes, modulo 2^32: the check sum of our own small files (statistics,
+// saved game), which catches a truncated or hand-edited file.
+constexpr uint32_t ByteSum(std::span<const uint8_t> bytes) {
+    uint32_t sum = 0;
+    for (const uint8_t b : bytes)
+        sum += b;
+    return sum;
+}
+
 // Appending forms, for writers that build a whole file in a growing buffer.
 inline void AppendU16Le(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value));

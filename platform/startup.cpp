@@ -28,13 +28,13 @@ constexpr uint32_t kRecordFixed = 4 + 4 + sizeof(void*);
 struct RecordList {
     std::array<SystemRecord, 6> records;
     RecordList() {
-        const std::span<uint8_t> mouse(reinterpret_cast<uint8_t*>(&MouseStateGet()),
-                                       sizeof(MouseState));
+        const std::span<uint8_t> mouseBytes(reinterpret_cast<uint8_t*>(&MouseStateGet()),
+                                            sizeof(MouseState));
         records = {{
             {{'v', 'Q', 'G', 'S'}, 0, nullptr, headData},
             {{'C', 'P', 'U', 'D'}, 0, nullptr, cpuData},
             {{'G', 'F', 'X', 'D'}, 0, nullptr, graphicsData},
-            {{'M', 'A', 'U', 'S'}, 0, nullptr, mouse},
+            {{'M', 'A', 'U', 'S'}, 0, nullptr, mouseBytes},
             {{'B', 'O', 'O', 'T'}, 0, nullptr, bootData},
             {{'F', 'P', 'U', 'D'}, 0, nullptr, fpuData},
         }};

@@ -12,6 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,16 +138,36 @@ class ScalingTest : public ::testing::Test {
         return p;
     }
 
-    // The driver's table scaled to the picture's size by ImageMagick, once per size.
+    // The driver's table scaled to the picture's size by ImageMagick. Enlarging the table eightfold
+    // costs ImageMagick seconds, so each size is made once and kept in the build folder for the
+    // other shards and later runs (until the table's picture changes), written under a name of its
+    // own and renamed, so that a shard never reads another's half-written file.
     static const std::string& ExpectedOf(int w, int h) {
         static std::map<std::pair<int, int>, std::string> made;
         auto& picture = made[{w, h}];
-        if (picture.empty()) {
-            picture = Shell("/usr/bin/convert " DECKHAVEN_TABLE_PICTURE
-                            " -filter point -resize 800% -filter box -resize " +
-                            std::to_string(w) + "x" + std::to_string(h) + "! -depth 8 rgb:-")
-                          .output;
+        if (!picture.empty()) return picture;
+        namespace fs = std::filesystem;
+        const fs::path kept = fs::path(DECKHAVEN_SCALED_CACHE) /
+                              (std::to_string(w) + "x" + std::to_string(h) + ".rgb");
+        const size_t size = size_t(w) * size_t(h) * 3;
+        std::error_code error;
+        if (fs::file_size(kept, error) == size &&
+            fs::last_write_time(kept, error) >= fs::last_write_time(DECKHAVEN_TABLE_PICTURE)) {
+            std::ifstream in(kept, std::ios::binary);
+            picture.assign(std::istreambuf_iterator<char>(in), {});
+            if (picture.size() == size) return picture;
         }
+        picture = Shell("/usr/bin/convert " DECKHAVEN_TABLE_PICTURE
+                        " -filter point -resize 800% -filter box -resize " +
+                        std::to_string(w) + "x" + std::to_string(h) + "! -depth 8 rgb:-")
+                      .output;
+        fs::create_directories(kept.parent_path(), error);
+        const fs::path written = kept.string() + "." + std::to_string(getpid());
+        {
+            std::ofstream out(written, std::ios::binary);
+            out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
+        }
+        fs::rename(written, kept, error);
         return picture;
     }
 

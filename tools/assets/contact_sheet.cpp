@@ -86,7 +86,7 @@ Image ScaleNearest(const Image& src, int width, int height) {
 
 using FontBytes = std::vector<std::uint8_t>;
 
-void Glyph(Image& dst, const FontBytes& font, unsigned char code, int x, int y, Rgba ink, int scale,
+void GlyphDraw(Image& dst, const FontBytes& font, unsigned char code, int x, int y, Rgba ink, int scale,
            bool average) {
     if (font.size() != 4096) return;
     for (int r = 0; r < 16; ++r) {
@@ -111,7 +111,7 @@ void Glyph(Image& dst, const FontBytes& font, unsigned char code, int x, int y, 
 void Text(Image& dst, const FontBytes& font, const std::string& text, int x, int y, Rgba ink,
           int scale = 1) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        Glyph(dst, font, static_cast<unsigned char>(text[i]), x + static_cast<int>(i) * 8 * scale,
+        GlyphDraw(dst, font, static_cast<unsigned char>(text[i]), x + static_cast<int>(i) * 8 * scale,
               y, ink, scale, false);
     }
 }
@@ -120,7 +120,7 @@ void Text(Image& dst, const FontBytes& font, const std::string& text, int x, int
 void DialogText(Image& dst, const FontBytes& font, const std::string& text, int centreX, int y) {
     const int x = centreX - static_cast<int>(text.size()) * 4;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        Glyph(dst, font, static_cast<unsigned char>(text[i]), x + static_cast<int>(i) * 8, y,
+        GlyphDraw(dst, font, static_cast<unsigned char>(text[i]), x + static_cast<int>(i) * 8, y,
               {255, 255, 53, 255}, 1, true);
     }
     // Outlined font drawn narrow at (x - 1, y - 1): 10-pixel glyphs advancing 8.
@@ -129,10 +129,10 @@ void DialogText(Image& dst, const FontBytes& font, const std::string& text, int 
         Image glyph(10, 18, Rgba{0, 0, 0, 255});
         for (int oy = 0; oy < 3; ++oy) {
             for (int ox = 0; ox < 3; ++ox)
-                Glyph(glyph, font, static_cast<unsigned char>(text[i]), ox, oy, {1, 1, 1, 255}, 1,
+                GlyphDraw(glyph, font, static_cast<unsigned char>(text[i]), ox, oy, {1, 1, 1, 255}, 1,
                       false);
         }
-        Glyph(glyph, font, static_cast<unsigned char>(text[i]), 1, 1, {0, 0, 0, 255}, 1, false);
+        GlyphDraw(glyph, font, static_cast<unsigned char>(text[i]), 1, 1, {0, 0, 0, 255}, 1, false);
         for (int gy = 0; gy < 18; ++gy) {
             for (int gx = 0; gx < 10; ++gx) {
                 const Rgba p = glyph.At(gx, gy);
@@ -293,7 +293,7 @@ bool ContactSheetWrite(const std::string& outDir, const std::string& pngPath) {
     for (int which = 0; which < 2; ++which) {
         const FontBytes& f = which == 0 ? system : english;
         for (int code = 0; code < 256; ++code) {
-            Glyph(sheet, f, static_cast<unsigned char>(code), 20 + which * 740 + (code % 32) * 22,
+            GlyphDraw(sheet, f, static_cast<unsigned char>(code), 20 + which * 740 + (code % 32) * 22,
                   y + (code / 32) * 36, {235, 235, 235, 255}, 2, false);
         }
     }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <numeric>
 
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -12,14 +11,10 @@ namespace dh {
 
 namespace {
 
-constexpr std::array<uint8_t, 4> kMagic = {'D', 'H', 'S', 'G'};
-constexpr uint16_t kVersion = 1;
+constexpr std::array<uint8_t, 4> kSavedGameMagic = {'D', 'H', 'S', 'G'};
+constexpr uint16_t kSavedGameVersion = 1;
 constexpr uint32_t kHeaderSize = 32;
 constexpr uint32_t kSumSize = 4;
-
-uint32_t ByteSum(std::span<const uint8_t> bytes) {
-    return std::accumulate(bytes.begin(), bytes.end(), uint32_t{0});
-}
 
 void RecordAppend(std::vector<uint8_t>& out, const HistoryRecord& record) {
     AppendU32Le(out, record.from);
@@ -36,10 +31,10 @@ HistoryRecord RecordRead(std::span<const uint8_t> bytes, size_t at) {
 }  // namespace
 
 std::vector<uint8_t> SavedGameEncode(const GameSnapshot& snapshot) {
-    std::vector<uint8_t> out(kMagic.begin(), kMagic.end());
+    std::vector<uint8_t> out(kSavedGameMagic.begin(), kSavedGameMagic.end());
     out.reserve(kHeaderSize + kHistoryRecordBytes * (snapshot.undo.size() + snapshot.redo.size()) +
                 kSumSize);
-    AppendU16Le(out, kVersion);
+    AppendU16Le(out, kSavedGameVersion);
     out.push_back(static_cast<uint8_t>(snapshot.variation));
     out.push_back(0);
     AppendU32Le(out, snapshot.dealNumber);
@@ -58,7 +53,7 @@ std::vector<uint8_t> SavedGameEncode(const GameSnapshot& snapshot) {
 
 std::optional<GameSnapshot> SavedGameDecode(std::span<const uint8_t> file) {
     if (file.size() < kHeaderSize + kSumSize ||
-        !std::equal(kMagic.begin(), kMagic.end(), file.begin()) || ReadU16Le(file, 4) != kVersion ||
+        !std::equal(kSavedGameMagic.begin(), kSavedGameMagic.end(), file.begin()) || ReadU16Le(file, 4) != kSavedGameVersion ||
         file[6] >= kVariationCount || file[7] != 0) {
         return std::nullopt;
     }

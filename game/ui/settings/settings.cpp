@@ -74,8 +74,8 @@ uint8_t ScrambleKey(std::span<const uint8_t> stored, uint32_t at) {
 
 SettingsBlock::SettingsBlock() {
     std::span<uint8_t> bytes = bytes_;
-    constexpr std::string_view kMagic = "vQSH";
-    std::copy(kMagic.begin(), kMagic.end(), bytes.begin() + kMagicOffset);
+    constexpr std::string_view kSettingsMagic = "vQSH";
+    std::copy(kSettingsMagic.begin(), kSettingsMagic.end(), bytes.begin() + kMagicOffset);
     bytes[kFormatOffset] = 1;
     bytes[kAutoTurnOffset] = 1;
     bytes[kReservedOneOffset] = 1;

@@ -1,7 +1,6 @@
 #include "game/ui/settings/statistics.h"
 
 #include <algorithm>
-#include <numeric>
 
 #include "platform/bytes.h"
 #include "platform/file.h"
@@ -11,14 +10,10 @@ namespace dh {
 
 namespace {
 
-constexpr std::array<uint8_t, 4> kMagic = {'D', 'H', 'S', 'T'};
-constexpr uint16_t kVersion = 1;
+constexpr std::array<uint8_t, 4> kStatisticsMagic = {'D', 'H', 'S', 'T'};
+constexpr uint16_t kStatisticsVersion = 1;
 constexpr uint32_t kRecordsOffset = 8;
 constexpr uint32_t kSumOffset = kStatisticsFileSize - 4;
-
-uint32_t ByteSum(std::span<const uint8_t> bytes) {
-    return std::accumulate(bytes.begin(), bytes.end(), uint32_t{0});
-}
 
 void WriteU64Le(std::span<uint8_t> bytes, size_t at, uint64_t value) {
     WriteU32Le(bytes, at, static_cast<uint32_t>(value));
@@ -57,8 +52,8 @@ void StatisticsGameLost(Statistics& statistics, Variation v) {
 
 std::array<uint8_t, kStatisticsFileSize> StatisticsEncode(const Statistics& statistics) {
     std::array<uint8_t, kStatisticsFileSize> bytes{};
-    std::copy(kMagic.begin(), kMagic.end(), bytes.begin());
-    WriteU16Le(bytes, 4, kVersion);
+    std::copy(kStatisticsMagic.begin(), kStatisticsMagic.end(), bytes.begin());
+    WriteU16Le(bytes, 4, kStatisticsVersion);
     WriteU16Le(bytes, 6, static_cast<uint16_t>(kVariationCount));
     for (uint32_t i = 0; i < kVariationCount; ++i) {
         const VariationStatistics& v = statistics.variations[i];
@@ -77,7 +72,7 @@ std::array<uint8_t, kStatisticsFileSize> StatisticsEncode(const Statistics& stat
 
 std::optional<Statistics> StatisticsDecode(std::span<const uint8_t> file) {
     if (file.size() != kStatisticsFileSize ||
-        !std::equal(kMagic.begin(), kMagic.end(), file.begin()) || ReadU16Le(file, 4) != kVersion ||
+        !std::equal(kStatisticsMagic.begin(), kStatisticsMagic.end(), file.begin()) || ReadU16Le(file, 4) != kStatisticsVersion ||
         ReadU16Le(file, 6) != kVariationCount ||
         ReadU32Le(file, kSumOffset) != ByteSum(file.first(kSumOffset))) {
         return std::nullopt;

@@ -9,7 +9,7 @@ namespace {
 // The game's own wording, kept as players know it, slips included: "regardles", and the two
 // Spiderettes' texts promise five deals where their stock gives four.
 
-inline constexpr auto kKlondikeGerman =
+inline constexpr auto kKlondikeRulesGerman =
     Cp437Lines<"                    Regeln für Klondike", "1 Spieldeck (52 Karten)", " ",
                "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
                "Symbol auf die 4 Zielstapel (Rechts, Oben) abgelegt werden.",
@@ -21,9 +21,9 @@ inline constexpr auto kKlondikeGerman =
                "Karte offen. Wenn der Stapel bei Anwahl leer sein sollte,",
                "werden alle offen gelegten Karten (neben Quellstapel) in",
                "umgekehrter Reihenfolge zum neuen verdeckten Quellstapel.">();
-static_assert(kKlondikeGerman.starts.size() == 18 + 1);
+static_assert(kKlondikeRulesGerman.starts.size() == 18 + 1);
 
-inline constexpr auto kKlondikeEnglish =
+inline constexpr auto kKlondikeRulesEnglish =
     Cp437Lines<"                    Rules for Klondike", "1 deck (52 cards)", " ",
                "Goal:", "Sort all cards with ascending order onto the four (top, right)",
                "piles. Each of them must start with an ace followed only by", "the same suit.", "",
@@ -33,9 +33,9 @@ inline constexpr auto kKlondikeEnglish =
                "Source pile:", "Contains all other cards hidden. Select to move the first top",
                "card to the open pile. If the pile is empty all cards from",
                "the open pile will be turned and become the new", "(hidden) source pile.">();
-static_assert(kKlondikeEnglish.starts.size() == 18 + 1);
+static_assert(kKlondikeRulesEnglish.starts.size() == 18 + 1);
 
-inline constexpr auto kDoubleKlondikeGerman =
+inline constexpr auto kDoubleKlondikeRulesGerman =
     Cp437Lines<"                    Regeln für Double Klondike", "2 Spieldecks (104 Karten)", " ",
                "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
                "Symbol auf die 8 Zielstapel (Rechts, Oben) abgelegt werden.",
@@ -47,9 +47,9 @@ inline constexpr auto kDoubleKlondikeGerman =
                "Karte offen. Wenn der Stapel bei Anwahl leer sein sollte,",
                "werden alle offen gelegten Karten (neben Quellstapel) in",
                "umgekehrter Reihenfolge zum neuen verdeckten Quellstapel.">();
-static_assert(kDoubleKlondikeGerman.starts.size() == 18 + 1);
+static_assert(kDoubleKlondikeRulesGerman.starts.size() == 18 + 1);
 
-inline constexpr auto kDoubleKlondikeEnglish =
+inline constexpr auto kDoubleKlondikeRulesEnglish =
     Cp437Lines<"                 Rules for Double Klondike", "2 decks (104 cards)", " ",
                "Goal:", "Sort all cards with ascending order onto the eight (top, right)",
                "piles. Each of them must start with an ace followed only by", "the same suit.", "",
@@ -59,9 +59,9 @@ inline constexpr auto kDoubleKlondikeEnglish =
                "Source pile:", "Contains all other cards hidden. Select to move the first top",
                "card to the open pile. If the pile is empty all cards from",
                "the open pile will be turned and become the new", "(hidden) source pile.">();
-static_assert(kDoubleKlondikeEnglish.starts.size() == 18 + 1);
+static_assert(kDoubleKlondikeRulesEnglish.starts.size() == 18 + 1);
 
-inline constexpr auto kWillOTheWispGerman = Cp437Lines<
+inline constexpr auto kWillOTheWispRulesGerman = Cp437Lines<
     "                    Regeln für Will o the Wisp", "1 Spieldeck (52 Karten) ähnlich Spiderette",
     " ", "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
     "Symbol sortiert werden. Sortierte Elemente (König - Ass)", "werden automatisch entfernt.", "",
@@ -71,9 +71,9 @@ inline constexpr auto kWillOTheWispGerman = Cp437Lines<
     "Karte auf jeden Arbeitsstapel. Insgesamt 5 mal möglich",
     "der letzte Zug bedient nur die ersten 3 Arbeitsstapel.",
     "Nur möglich wenn jeder Arbeitsstapel mind. 1 Karte enthält.">();
-static_assert(kWillOTheWispGerman.starts.size() == 18 + 1);
+static_assert(kWillOTheWispRulesGerman.starts.size() == 18 + 1);
 
-inline constexpr auto kWillOTheWispEnglish =
+inline constexpr auto kWillOTheWispRulesEnglish =
     Cp437Lines<"                    Rules for Will o the Wisp",
                "1 deck (52 cards) similar to Spiderette", " ",
                "Goal:", "Sort all cards with descending order and same suit.",
@@ -84,9 +84,9 @@ inline constexpr auto kWillOTheWispEnglish =
                "one card to any work pile. This is available only 5 times.",
                "Only 3 cards are dealt in the last step.",
                "Only available if all work piles have at least one card.">();
-static_assert(kWillOTheWispEnglish.starts.size() == 18 + 1);
+static_assert(kWillOTheWispRulesEnglish.starts.size() == 18 + 1);
 
-inline constexpr auto kSpider4German = Cp437Lines<
+inline constexpr auto kSpider4RulesGerman = Cp437Lines<
     "                    Regeln für Spider",
     "2 Spieldecks (104 Karten) - schwerste klassische Variante", " ",
     "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
@@ -96,9 +96,9 @@ inline constexpr auto kSpider4German = Cp437Lines<
     "Quellstapel:", "Enthält alle übrigen verdeckten Karten. Anwahl legt eine",
     "Karte auf jeden Arbeitsstapel. Insgesamt 5 mal möglich.",
     "Nur möglich wenn jeder Arbeitsstapel mind. 1 Karte enthält.">();
-static_assert(kSpider4German.starts.size() == 17 + 1);
+static_assert(kSpider4RulesGerman.starts.size() == 17 + 1);
 
-inline constexpr auto kSpider4English =
+inline constexpr auto kSpider4RulesEnglish =
     Cp437Lines<"                    Rules for Spider",
                "2 decks (104 cards) - hardest classical version", " ",
                "Goal:", "Sort all cards with descending order and same suit.",
@@ -108,9 +108,9 @@ inline constexpr auto kSpider4English =
                "", "Source pile:", "Contains all other cards hidden. Selection will deal",
                "one card to any work pile. This is available only 5 times.",
                "Only available if all work piles have at least one card.">();
-static_assert(kSpider4English.starts.size() == 17 + 1);
+static_assert(kSpider4RulesEnglish.starts.size() == 17 + 1);
 
-inline constexpr auto kSpider2German = Cp437Lines<
+inline constexpr auto kSpider2RulesGerman = Cp437Lines<
     "                    Regeln für Spider (2 Symbole)",
     "2 Spieldecks (104 Karten) - leichter, da nur zwei Symbole", " ",
     "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
@@ -120,9 +120,9 @@ inline constexpr auto kSpider2German = Cp437Lines<
     "Quellstapel:", "Enthält alle übrigen verdeckten Karten. Anwahl legt eine",
     "Karte auf jeden Arbeitsstapel. Insgesamt 5 mal möglich.",
     "Nur möglich wenn jeder Arbeitsstapel mind. 1 Karte enthält.">();
-static_assert(kSpider2German.starts.size() == 17 + 1);
+static_assert(kSpider2RulesGerman.starts.size() == 17 + 1);
 
-inline constexpr auto kSpider2English =
+inline constexpr auto kSpider2RulesEnglish =
     Cp437Lines<"                    Rules for Spider (2 suits)",
                "2 decks (104 cards) - easier with only two suits", " ",
                "Goal:", "Sort all cards with descending order and same suit.",
@@ -132,9 +132,9 @@ inline constexpr auto kSpider2English =
                "", "Source pile:", "Contains all other cards hidden. Selection will deal",
                "one card to any work pile. This is available only 5 times.",
                "Only available if all work piles have at least one card.">();
-static_assert(kSpider2English.starts.size() == 17 + 1);
+static_assert(kSpider2RulesEnglish.starts.size() == 17 + 1);
 
-inline constexpr auto kSpider1German =
+inline constexpr auto kSpider1RulesGerman =
     Cp437Lines<"                    Regeln für Spider (1 Symbol)",
                "2 Spieldecks (104 Karten) - eher leicht, da nur ein Symbol", " ",
                "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
@@ -146,9 +146,9 @@ inline constexpr auto kSpider1German =
                "Quellstapel:", "Enthält alle übrigen verdeckten Karten. Anwahl legt eine",
                "Karte auf jeden Arbeitsstapel. Insgesamt 5 mal möglich.",
                "Nur möglich wenn jeder Arbeitsstapel mind. 1 Karte enthält.">();
-static_assert(kSpider1German.starts.size() == 17 + 1);
+static_assert(kSpider1RulesGerman.starts.size() == 17 + 1);
 
-inline constexpr auto kSpider1English =
+inline constexpr auto kSpider1RulesEnglish =
     Cp437Lines<"                    Rules for Spider (1 suit)",
                "2 decks (104 cards) - easiest with only one suit", " ",
                "Goal:", "Sort all cards with descending order and same suit.",
@@ -158,9 +158,9 @@ inline constexpr auto kSpider1English =
                "Source pile:", "Contains all other cards hidden. Selection will deal",
                "one card to any work pile. This is available only 5 times.",
                "Only available if all work piles have at least one card.">();
-static_assert(kSpider1English.starts.size() == 17 + 1);
+static_assert(kSpider1RulesEnglish.starts.size() == 17 + 1);
 
-inline constexpr auto kBlackWidowGerman = Cp437Lines<
+inline constexpr auto kBlackWidowRulesGerman = Cp437Lines<
     "                    Regeln für Black Widow",
     "2 Spieldecks (104 Karten) - eher leicht, da Symbol egal", " ",
     "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge sortiert",
@@ -170,9 +170,9 @@ inline constexpr auto kBlackWidowGerman = Cp437Lines<
     "Quellstapel:", "Enthält alle übrigen verdeckten Karten. Anwahl legt eine",
     "Karte auf jeden Arbeitsstapel. Insgesamt 5 mal möglich.",
     "Nur möglich wenn jeder Arbeitsstapel mind. 1 Karte enthält.">();
-static_assert(kBlackWidowGerman.starts.size() == 17 + 1);
+static_assert(kBlackWidowRulesGerman.starts.size() == 17 + 1);
 
-inline constexpr auto kBlackWidowEnglish =
+inline constexpr auto kBlackWidowRulesEnglish =
     Cp437Lines<"                    Rules for Black Widow",
                "2 decks (104 cards) - easy, as suit does not matter", " ",
                "Goal:", "Sort all cards with descending order. Suit does not matter.",
@@ -182,9 +182,9 @@ inline constexpr auto kBlackWidowEnglish =
                "Source pile:", "Contains all other cards hidden. Selection will deal",
                "one card to any work pile. This is available only 5 times.",
                "Only available if all work piles have at least one card.">();
-static_assert(kBlackWidowEnglish.starts.size() == 17 + 1);
+static_assert(kBlackWidowRulesEnglish.starts.size() == 17 + 1);
 
-inline constexpr auto kSpideretteGerman = Cp437Lines<
+inline constexpr auto kSpideretteRulesGerman = Cp437Lines<
     "                    Regeln für Spiderette", "1 Spieldeck (52 Karten) ähnlich Will o the Wisp",
     " ", "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
     "Symbol sortiert werden. Sortierte Elemente (König - Ass)", "werden automatisch entfernt.", "",
@@ -194,9 +194,9 @@ inline constexpr auto kSpideretteGerman = Cp437Lines<
     "Karte auf jeden Arbeitsstapel. Insgesamt 5 mal möglich",
     "der letzte Zug bedient nur die ersten 3 Arbeitsstapel.",
     "Nur möglich wenn jeder Arbeitsstapel mind. 1 Karte enthält.">();
-static_assert(kSpideretteGerman.starts.size() == 18 + 1);
+static_assert(kSpideretteRulesGerman.starts.size() == 18 + 1);
 
-inline constexpr auto kSpideretteEnglish =
+inline constexpr auto kSpideretteRulesEnglish =
     Cp437Lines<"                    Rules for Spiderette",
                "1 deck (52 cards) similar to Will o the Wisp", " ",
                "Goal:", "Sort all cards with descending order and same suit.",
@@ -207,9 +207,9 @@ inline constexpr auto kSpideretteEnglish =
                "one card to any work pile. This is available only 5 times.",
                "Only 3 cards are dealt in the last step.",
                "Only available if all work piles have at least one card.">();
-static_assert(kSpideretteEnglish.starts.size() == 18 + 1);
+static_assert(kSpideretteRulesEnglish.starts.size() == 18 + 1);
 
-inline constexpr auto kBabySpideretteGerman = Cp437Lines<
+inline constexpr auto kBabySpideretteRulesGerman = Cp437Lines<
     "                    Regeln für Baby Spiderette",
     "1 Spieldeck (52 Karten) - leichtere Version von Spiderette", " ",
     "Ziel:", "Alle Karten müssen in aufsteigender Reihenfolge und gleichem",
@@ -220,9 +220,9 @@ inline constexpr auto kBabySpideretteGerman = Cp437Lines<
     "Karte auf jeden Arbeitsstapel. Insgesamt 5 mal möglich",
     "der letzte Zug bedient nur die ersten 3 Arbeitsstapel.",
     "Nur möglich wenn jeder Arbeitsstapel mind. 1 Karte enthält.">();
-static_assert(kBabySpideretteGerman.starts.size() == 18 + 1);
+static_assert(kBabySpideretteRulesGerman.starts.size() == 18 + 1);
 
-inline constexpr auto kBabySpideretteEnglish =
+inline constexpr auto kBabySpideretteRulesEnglish =
     Cp437Lines<"                    Rules for Baby Spiderette",
                "1 deck (52 cards) - easy Version of Spiderette", " ",
                "Goal:", "Sort all cards with descending order and same suit.",
@@ -233,18 +233,18 @@ inline constexpr auto kBabySpideretteEnglish =
                "one card to any work pile. This is available only 5 times.",
                "Only 3 cards are dealt in the last step.",
                "Only available if all work piles have at least one card.">();
-static_assert(kBabySpideretteEnglish.starts.size() == 18 + 1);
+static_assert(kBabySpideretteRulesEnglish.starts.size() == 18 + 1);
 // In the order of Variation.
 constexpr std::array<LinesPair, kVariationCount> kRules{{
-    {kKlondikeGerman, kKlondikeEnglish},
-    {kSpider4German, kSpider4English},
-    {kSpider1German, kSpider1English},
-    {kSpider2German, kSpider2English},
-    {kBlackWidowGerman, kBlackWidowEnglish},
-    {kSpideretteGerman, kSpideretteEnglish},
-    {kBabySpideretteGerman, kBabySpideretteEnglish},
-    {kDoubleKlondikeGerman, kDoubleKlondikeEnglish},
-    {kWillOTheWispGerman, kWillOTheWispEnglish},
+    {kKlondikeRulesGerman, kKlondikeRulesEnglish},
+    {kSpider4RulesGerman, kSpider4RulesEnglish},
+    {kSpider1RulesGerman, kSpider1RulesEnglish},
+    {kSpider2RulesGerman, kSpider2RulesEnglish},
+    {kBlackWidowRulesGerman, kBlackWidowRulesEnglish},
+    {kSpideretteRulesGerman, kSpideretteRulesEnglish},
+    {kBabySpideretteRulesGerman, kBabySpideretteRulesEnglish},
+    {kDoubleKlondikeRulesGerman, kDoubleKlondikeRulesEnglish},
+    {kWillOTheWispRulesGerman, kWillOTheWispRulesEnglish},
 }};
 
 }  // namespace
