@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "gfx/draw_list.h"
 #include "gfx/draw_record.h"
@@ -163,10 +164,18 @@ bool ImageColorSwap(ImageView image, uint32_t a, uint32_t b) {
 }
 
 void ImageFlipVertical(ImageView image) {
+    // Whole rows through a spare one: three block copies per pair of rows, where a swap of byte
+    // after byte costs a call per byte in the unoptimised builds every picture load runs in.
     const uint32_t rowSize = image.RowSize();
     const uint32_t height = image.Height();
+    if (rowSize == 0) return;
+    std::vector<uint8_t> spare(rowSize);
     for (uint32_t i = 0; i < height / 2; ++i) {
-        std::swap_ranges(image.Row(i), image.Row(i) + rowSize, image.Row(height - 1 - i));
+        uint8_t* top = image.Row(i);
+        uint8_t* bottom = image.Row(height - 1 - i);
+        std::memcpy(spare.data(), top, rowSize);
+        std::memcpy(top, bottom, rowSize);
+        std::memcpy(bottom, spare.data(), rowSize);
     }
 }
 
