@@ -16,6 +16,14 @@ endif()
 add_compile_options(${DECKHAVEN_SANITIZER_FLAGS})
 add_link_options(${DECKHAVEN_SANITIZER_FLAGS})
 
+# lld links the sanitized test programs (tens of megabytes each, some thirty of them per build) in
+# about two thirds of the time of the system's default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld DECKHAVEN_HAS_LLD)
+if(DECKHAVEN_HAS_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 # The fuzz build of `make fuzz` instruments every unit for coverage, so that a fuzzer sees the
 # branches of the libraries it drives and not only its own entry function. The test build only
 # replays each target's corpus, which needs no coverage, so it leaves that cost out.

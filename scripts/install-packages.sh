@@ -4,8 +4,8 @@
 set -euo pipefail
 
 declare -A groups
-# Compilers, build system, test and benchmark libraries.
-groups[build]="g++ clang libclang-rt-dev cmake ninja-build make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev"
+# Compilers, the linker, build system, test and benchmark libraries.
+groups[build]="g++ clang libclang-rt-dev lld cmake ninja-build make pkg-config python3 libgtest-dev libgmock-dev libbenchmark-dev"
 # The real window, display and input, and the X shared memory the window is shown from.
 groups[sdl]="libsdl2-dev libx11-dev libxext-dev libx11-xcb-dev libxcb-shm0-dev"
 # Desktop tests under a virtual X server (with a small window manager for full screen), an
