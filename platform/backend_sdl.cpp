@@ -71,6 +71,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/ticks.h"
+#include "platform/window_pointer.h"
 #include "platform/x11_input_wait.h"
 #include "platform/x11_session.h"
 #include "platform/x11_shared_pixels.h"
@@ -400,11 +401,9 @@ class SdlBackend final : public Backend {
         reading.y = static_cast<int32_t>(std::floor(ly));
         if (direct_ && !oneToOne_) {
             // The frame pixel under the centre of the window pixel under the pointer's tip.
-            const auto [px, py] = WindowPixelOf(wx, wy);
-            reading.x =
-                FrameOf(px - scaledArea_.x, mode_.width, static_cast<uint32_t>(scaledArea_.w));
-            reading.y =
-                FrameOf(py - scaledArea_.y, mode_.height, static_cast<uint32_t>(scaledArea_.h));
+            const WindowPointerPoint at = FrameOfLogical(PointerGeometry(), wx, wy);
+            reading.x = at.x;
+            reading.y = at.y;
         }
         uint16_t buttons = latched_;
         latched_ = 0;
@@ -424,15 +423,9 @@ class SdlBackend final : public Backend {
             wy = area.y + static_cast<int>((y + 0.5) * area.h / mode_.height);
         }
         if (direct_ && !oneToOne_) {
-            const int px =
-                scaledArea_.x + ScreenOf(x, mode_.width, static_cast<uint32_t>(scaledArea_.w));
-            const int py =
-                scaledArea_.y + ScreenOf(y, mode_.height, static_cast<uint32_t>(scaledArea_.h));
-            int ww = 0, wh = 0, pw = 0, ph = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            SDL_GetWindowSizeInPixels(window_, &pw, &ph);
-            wx = pw > 0 ? static_cast<int>(int64_t{px} * ww / pw) : px;
-            wy = ph > 0 ? static_cast<int>(int64_t{py} * wh / ph) : py;
+            const WindowPointerPoint at = LogicalOfFrame(PointerGeometry(), x, y);
+            wx = at.x;
+            wy = at.y;
         }
         SDL_WarpMouseInWindow(window_, wx, wy);
     }
@@ -681,14 +674,15 @@ class SdlBackend final : public Backend {
         }
     }
 
-    // A position in the window's logical units (SDL's pointer) in the window's pixels.
-    std::pair<int, int> WindowPixelOf(int x, int y) {
-        int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
-        if (ww > 0 && pw > 0 && ww != pw) x = static_cast<int>(int64_t{x} * pw / ww);
-        if (wh > 0 && ph > 0 && wh != ph) y = static_cast<int>(int64_t{y} * ph / wh);
-        return {x, y};
+    // The window's logical size and pixels, and where the frame lies in them, for the pointer.
+    WindowPointerGeometry PointerGeometry() const {
+        WindowPointerGeometry g;
+        SDL_GetWindowSize(window_, &g.logicalW, &g.logicalH);
+        SDL_GetWindowSizeInPixels(window_, &g.pixelW, &g.pixelH);
+        g.area = scaledArea_;
+        g.frameW = mode_.width;
+        g.frameH = mode_.height;
+        return g;
     }
 
     // Full screen on a bare X server: the window made as large as its display by the program
