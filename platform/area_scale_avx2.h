@@ -1,9 +1,9 @@
-// The area-weighted scaling's kernel for processors with AVX2, for the case that matters on every
+// The area-weighted scaling's kernels for processors with AVX2, for the case that matters on every
 // full screen: two taps on both axes (any enlargement by a factor that is not whole, 1920 x 1080
-// and 3840 x 2160 among them). It gives exactly the integers of the portable loops of
+// and 3840 x 2160 among them). The first gives exactly the integers of the portable loops of
 // area_scale.cpp, only reached the other way round: each target row first sums its two source
-// rows per source column (bytes times 12-bit weights, eight multiplications and four additions in
-// one instruction), then each target pixel its two columns of those sums (a 32-bit product per
+// rows per source column (bytes times 12-bit weights, multiplied and added pairwise, two pixels an
+// instruction), then each target pixel its two columns of those sums (a 32-bit product per
 // channel) and rounds once. The sum of every product is the same as there, so the bytes are too.
 #pragma once
 

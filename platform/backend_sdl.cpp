@@ -32,8 +32,12 @@
 // the backend was first written at eight times the CPU of SDL's software renderer; and the software
 // renderer, the way before, scaled and presented the whole picture on every frame that changed
 // anything: a 50-step drag at 1920 x 1080 cost 134 ms of CPU that way against 57 ms here (32 ms
-// in a 1:1 window). Scaling only the changed rectangles keeps a pointer step at about a tenth of
-// a millisecond of scaling. DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
+// in a 1:1 window). A profile of that drag still put three fifths of its CPU in the scaling of
+// the changed rectangles (a dragged pile changes some 130,000 screen pixels a frame), and the
+// AVX2 kernels of area_scale.h cut it to about a third: measured in rounds beside the window
+// on a shared machine (make drag), full screen at 1920 x 1080 costs 1.3 to 1.4 times the window
+// (was 1.8 to 2.1); at 3840 x 2160, with eight screen pixels to a frame pixel, 2.3 times.
+// DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
 // nearest-neighbour scaling of the whole picture, and DECKHAVEN_PRESENT=surface SDL's window
 // surface, to compare them or to step around a window system that misbehaves.
 //

@@ -186,8 +186,8 @@ def main():
     if window is None or full is None:
         print("no round completed")
         return 1
-    print(f"  median:   {1000 * window:11.2f} {1000 * full:11.2f} "
-          f"{1000 * peer if peer is not None else float('nan'):11.2f}")
+    peer_text = f"{1000 * peer:11.2f}" if peer is not None else "          -"
+    print(f"  median:   {1000 * window:11.2f} {1000 * full:11.2f} {peer_text}")
     over_window = full / window
     print(f"Full screen / window: {over_window:.2f} (median of the rounds' ratios "
           f"{median_ratio(1, 0):.2f}); target at most {TARGET_FULL_OVER_WINDOW} "
