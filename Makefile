@@ -12,6 +12,8 @@
 #   make fuzz   clang libFuzzer targets, a few seconds each
 #   make screenshots  the contact sheet of all default art: build/screenshots/contact-sheet.png
 #   make idle   Release build, staged, then the CPU it takes at rest and during one pointer drag
+#   make drag   Release build, staged, then one card drag's CPU side by side: full screen against
+#               the window, and against GNOME's solitaire (when installed) on the same X server
 
 PACKAGES_RUN   := build sdl assets
 PACKAGES_TEST  := build sdl desktop bench assets
@@ -21,7 +23,7 @@ FUZZ_SECONDS   ?= 10
 STAGE_SETTINGS := test -e stage/Duzodazev.CFG || cp build/release/assets/out/Duzodazev.CFG stage/
 RELEASE_CONFIGURE := cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
 
-.PHONY: run dist test bench solve-bench fuzz screenshots startup idle packages-run packages-test clean format
+.PHONY: run dist test bench solve-bench fuzz screenshots startup idle drag packages-run packages-test clean format
 
 packages-run:
 	@scripts/install-packages.sh $(PACKAGES_RUN)
@@ -88,6 +90,14 @@ idle:
 	cmake --install build/release --prefix stage > /dev/null
 	$(STAGE_SETTINGS)
 	python3 scripts/measure-idle.py stage/deckhaven
+
+drag:
+	@scripts/install-packages.sh $(PACKAGES_RUN) desktop  # Xvfb, xdotool and openbox
+	$(RELEASE_CONFIGURE)
+	cmake --build build/release -j $(JOBS)
+	cmake --install build/release --prefix stage > /dev/null
+	$(STAGE_SETTINGS)
+	python3 scripts/measure-drag.py stage/deckhaven
 
 format:
 	git ls-files '*.cpp' '*.h' | xargs clang-format -i

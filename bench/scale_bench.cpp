@@ -2,7 +2,7 @@
 // old and new places and the pointer's, scaled alone (ours) against the whole frame scaled (what a
 // present of the whole picture per pointer step costs). "ScaleFrame" is the whole frame against
 // pixman's separable convolution with box kernels (the same area weighting) and a memcpy of the
-// bytes written.
+// bytes written. Both also against the portable loops and the AVX2 kernel of 32-bit sums.
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -35,26 +35,39 @@ constexpr ScreenRect kDragStep[] = {
     {492, 420, 44, 44},
 };
 
-void ScaleDragStepOurs(benchmark::State& state, uint32_t w, uint32_t h) {
+// The way the program takes (none given: the fastest this processor runs, on x86 with AVX2 the
+// kernel for weights in multiples of 64, as these sizes have), or the one given.
+void ScaleDragStepOurs(benchmark::State& state, uint32_t w, uint32_t h, const AreaScaleWay* way) {
     const std::vector<uint8_t> frame = FrameMake();
     std::vector<uint8_t> target(size_t{w} * h * 4);
     AreaScaler scaler;
     scaler.Prepare(kFrameW, kFrameH, w, h);
     for (auto _ : state) {
-        for (const ScreenRect& r : kDragStep)
-            scaler.Scale({frame.data(), kFrameW * 4}, {target.data(), w * 4}, scaler.TargetOf(r));
+        for (const ScreenRect& r : kDragStep) {
+            if (way != nullptr) {
+                scaler.Scale({frame.data(), kFrameW * 4}, {target.data(), w * 4},
+                             scaler.TargetOf(r), *way);
+            } else {
+                scaler.Scale({frame.data(), kFrameW * 4}, {target.data(), w * 4},
+                             scaler.TargetOf(r));
+            }
+        }
         benchmark::DoNotOptimize(target.data());
     }
 }
 
-void ScaleFrameOurs(benchmark::State& state, uint32_t w, uint32_t h) {
+void ScaleFrameOurs(benchmark::State& state, uint32_t w, uint32_t h, const AreaScaleWay* way) {
     const std::vector<uint8_t> frame = FrameMake();
     std::vector<uint8_t> target(size_t{w} * h * 4);
     AreaScaler scaler;
     scaler.Prepare(kFrameW, kFrameH, w, h);
     const ScreenRect whole{0, 0, static_cast<int32_t>(w), static_cast<int32_t>(h)};
     for (auto _ : state) {
-        scaler.Scale({frame.data(), kFrameW * 4}, {target.data(), w * 4}, whole);
+        if (way != nullptr) {
+            scaler.Scale({frame.data(), kFrameW * 4}, {target.data(), w * 4}, whole, *way);
+        } else {
+            scaler.Scale({frame.data(), kFrameW * 4}, {target.data(), w * 4}, whole);
+        }
         benchmark::DoNotOptimize(target.data());
     }
 }
@@ -100,14 +113,29 @@ void ScaleFrameMemcpy(benchmark::State& state, uint32_t w, uint32_t h) {
     }
 }
 
-BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 1440, 1080)->Name("ScaleDragStep1440x1080/deckhaven");
-BENCHMARK_CAPTURE(ScaleFrameOurs, x, 1440, 1080)->Name("ScaleDragStep1440x1080/fullframe");
-BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 2880, 2160)->Name("ScaleDragStep2880x2160/deckhaven");
-BENCHMARK_CAPTURE(ScaleFrameOurs, x, 2880, 2160)->Name("ScaleDragStep2880x2160/fullframe");
-BENCHMARK_CAPTURE(ScaleFrameOurs, x, 1440, 1080)->Name("ScaleFrame1440x1080/deckhaven");
+constexpr AreaScaleWay kPortable = AreaScaleWay::Portable;
+constexpr AreaScaleWay kAvx2 = AreaScaleWay::Avx2;
+
+BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 1440, 1080, nullptr)
+    ->Name("ScaleDragStep1440x1080/deckhaven");
+BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 1440, 1080, &kPortable)
+    ->Name("ScaleDragStep1440x1080/portable");
+BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 1440, 1080, &kAvx2)->Name("ScaleDragStep1440x1080/avx2");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 1440, 1080, nullptr)->Name("ScaleDragStep1440x1080/fullframe");
+BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 2880, 2160, nullptr)
+    ->Name("ScaleDragStep2880x2160/deckhaven");
+BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 2880, 2160, &kPortable)
+    ->Name("ScaleDragStep2880x2160/portable");
+BENCHMARK_CAPTURE(ScaleDragStepOurs, x, 2880, 2160, &kAvx2)->Name("ScaleDragStep2880x2160/avx2");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 2880, 2160, nullptr)->Name("ScaleDragStep2880x2160/fullframe");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 1440, 1080, nullptr)->Name("ScaleFrame1440x1080/deckhaven");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 1440, 1080, &kPortable)->Name("ScaleFrame1440x1080/portable");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 1440, 1080, &kAvx2)->Name("ScaleFrame1440x1080/avx2");
 BENCHMARK_CAPTURE(ScaleFramePixman, x, 1440, 1080)->Name("ScaleFrame1440x1080/pixman");
 BENCHMARK_CAPTURE(ScaleFrameMemcpy, x, 1440, 1080)->Name("ScaleFrame1440x1080/memcpy");
-BENCHMARK_CAPTURE(ScaleFrameOurs, x, 2880, 2160)->Name("ScaleFrame2880x2160/deckhaven");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 2880, 2160, nullptr)->Name("ScaleFrame2880x2160/deckhaven");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 2880, 2160, &kPortable)->Name("ScaleFrame2880x2160/portable");
+BENCHMARK_CAPTURE(ScaleFrameOurs, x, 2880, 2160, &kAvx2)->Name("ScaleFrame2880x2160/avx2");
 BENCHMARK_CAPTURE(ScaleFramePixman, x, 2880, 2160)->Name("ScaleFrame2880x2160/pixman");
 BENCHMARK_CAPTURE(ScaleFrameMemcpy, x, 2880, 2160)->Name("ScaleFrame2880x2160/memcpy");
 

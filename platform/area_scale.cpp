@@ -1,7 +1,10 @@
 #include "platform/area_scale.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "platform/area_scale_avx2.h"
 
 namespace dh {
 
@@ -104,6 +107,10 @@ bool AreaScaler::Axis::Prepare(uint32_t sourceSize, uint32_t targetSize) {
         w[largest] = w[largest] + kWeightOne - sum;
         first[t] = static_cast<uint32_t>(start);
     }
+    uint32_t all = 0;
+    for (const uint32_t w : weights)
+        all |= w;
+    shift = static_cast<uint32_t>(std::countr_zero(all));  // all is at least 4096
     return true;
 }
 
@@ -116,6 +123,15 @@ bool AreaScaler::Prepare(uint32_t sw, uint32_t sh, uint32_t tw, uint32_t th) {
     if (!columns.Prepare(sw, tw) || !rows.Prepare(sh, th)) return false;
     columns_ = std::move(columns);
     rows_ = std::move(rows);
+    columnPairs_.clear();
+    if (columns_.taps == 2 && columns_.shift >= kAreaScaleShortShift) {
+        columnPairs_.resize(size_t{columns_.target} * 8);
+        for (size_t x = 0; x < columns_.target; ++x) {
+            for (size_t k = 0; k < 8; ++k)
+                columnPairs_[x * 8 + k] =
+                    static_cast<int16_t>(columns_.weights[x * 2 + k % 2] >> columns_.shift);
+        }
+    }
     return true;
 }
 
@@ -160,11 +176,48 @@ void AreaScaler::RowReduce(PixelsConst source, uint32_t row, uint32_t x0, uint32
     }
 }
 
+bool AreaScaler::Accepts(AreaScaleWay way) const {
+    switch (way) {
+        case AreaScaleWay::Portable:
+            return true;
+        case AreaScaleWay::Avx2:
+            return columns_.taps == 2 && rows_.taps == 2 && AreaScaleAvx2Available();
+        case AreaScaleWay::Avx2Short:
+            return Accepts(AreaScaleWay::Avx2) && !columnPairs_.empty() &&
+                   rows_.shift >= kAreaScaleShortShift && columns_.shift + rows_.shift <= 23;
+    }
+    return false;
+}
+
 void AreaScaler::Scale(PixelsConst source, PixelsMutable into, const ScreenRect& target) {
+    for (const AreaScaleWay way : {AreaScaleWay::Avx2Short, AreaScaleWay::Avx2}) {
+        if (Accepts(way)) return Scale(source, into, target, way);
+    }
+    Scale(source, into, target, AreaScaleWay::Portable);
+}
+
+void AreaScaler::Scale(PixelsConst source, PixelsMutable into, const ScreenRect& target,
+                       AreaScaleWay way) {
     const ScreenRect r = Cut(target, columns_.target, rows_.target);
     if (r.w == 0) return;
     const auto x0 = static_cast<uint32_t>(r.x);
     const auto x1 = x0 + static_cast<uint32_t>(r.w);
+    if (way == AreaScaleWay::Avx2Short && Accepts(way)) {
+        columnSumsShort_.resize(size_t{columns_.first[x1 - 1] + 2 - columns_.first[x0]} * 4);
+        AreaScaleTwoTapsShortAvx2({source, into, x0, x1, static_cast<uint32_t>(r.y),
+                                   static_cast<uint32_t>(r.y + r.h), columns_.first.data(),
+                                   columnPairs_.data(), rows_.first.data(), rows_.weights.data(),
+                                   columns_.shift, rows_.shift, columnSumsShort_.data()});
+        return;
+    }
+    if (way == AreaScaleWay::Avx2 && Accepts(way)) {
+        columnSums_.resize(size_t{columns_.first[x1 - 1] + 2 - columns_.first[x0]} * 4);
+        AreaScaleTwoTapsAvx2({source, into, x0, x1, static_cast<uint32_t>(r.y),
+                              static_cast<uint32_t>(r.y + r.h), columns_.first.data(),
+                              columns_.weights.data(), rows_.first.data(), rows_.weights.data(),
+                              columnSums_.data()});
+        return;
+    }
     const size_t lane = static_cast<size_t>(r.w) * 4;  // channel sums per reduced row
     const uint32_t taps = rows_.taps;
     ring_.resize(lane * taps);

@@ -18,7 +18,16 @@
 // share source rows), and each target row is the weighted sum of its source rows. With 12-bit
 // weights on both axes a channel's sum stays below 2^32, so everything runs in 32-bit integers
 // and rounds once. AreaScaleReference does the same in double precision straight from the
-// footprints, slowly, to test the fast routine against.
+// footprints, slowly, to test the fast routines against.
+//
+// A card dragged across a full screen changes over a hundred thousand target pixels a frame, and
+// their scaling was most of what full screen cost beyond a window. So the common case, two taps
+// on both axes (every enlargement that is not a whole factor), has kernels of its own for
+// processors with AVX2 (area_scale_avx2.h): one for any such size, and one for sizes whose
+// weights are all multiples of 64 (16:9 screens: 1024 x 768 to 1440 x 1080 or 2880 x 2160), which
+// does the same work on 16-bit lanes. The fastest one the processor runs and the sizes allow is
+// chosen. Each computes the very integers the portable loops compute, so every way of scaling
+// gives the same bytes; the tests hold each way against the reference and the portable loops.
 //
 // Only what changed is scaled: TargetOf names the target rectangle a changed source rectangle
 // reaches (its footprint grown to whole target pixels), and the screen's backend scales and shows
@@ -61,6 +70,10 @@ struct PixelsMutable {
     uint32_t pitch;
 };
 
+// The ways a scaling can run: the portable loops, the AVX2 kernel for two taps on both axes, and
+// its variant for weights that are all multiples of 64 (the full screens of 16:9 displays).
+enum class AreaScaleWay { Portable, Avx2, Avx2Short };
+
 class AreaScaler {
   public:
     // Prepares the weights for scaling sw x sh into tw x th; false for an empty or over-large size
@@ -77,7 +90,12 @@ class AreaScaler {
     ScreenRect TargetOf(const ScreenRect& source) const;
     // Scales the target rectangle `target` (cut to the target size) from the whole source into
     // `into`, whose first pixel is the target's top-left.
+    // The fastest way that Accepts the prepared sizes is taken.
     void Scale(PixelsConst source, PixelsMutable into, const ScreenRect& target);
+    // Whether the way can scale the prepared sizes on this processor (Portable always can), and
+    // a scaling the given way, the portable one where it cannot.
+    bool Accepts(AreaScaleWay way) const;
+    void Scale(PixelsConst source, PixelsMutable into, const ScreenRect& target, AreaScaleWay way);
 
   private:
     struct Axis {
@@ -86,6 +104,7 @@ class AreaScaler {
         uint32_t taps = 0;              // source pixels each target pixel sums
         std::vector<uint32_t> first;    // per target pixel: its first source pixel
         std::vector<uint32_t> weights;  // per target pixel: `taps` weights summing to 4096
+        uint32_t shift = 0;             // every weight is a multiple of 2^shift
         bool Prepare(uint32_t sourceSize, uint32_t targetSize);
     };
     void RowReduce(PixelsConst source, uint32_t row, uint32_t x0, uint32_t x1, uint32_t* into);
@@ -95,6 +114,11 @@ class AreaScaler {
     // holds (or none), and the three channels of each column.
     std::vector<uint32_t> ring_;
     std::vector<int64_t> ringRow_;
+    // The AVX2 kernels' sums of two source rows, four per source column, and the short one's
+    // column weights, eight per target column (see area_scale_avx2.h).
+    std::vector<int32_t> columnSums_;
+    std::vector<int16_t> columnSumsShort_;
+    std::vector<int16_t> columnPairs_;
 };
 
 // The same scaling computed slowly in double precision from each target pixel's footprint.

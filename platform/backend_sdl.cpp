@@ -32,8 +32,12 @@
 // the backend was first written at eight times the CPU of SDL's software renderer; and the software
 // renderer, the way before, scaled and presented the whole picture on every frame that changed
 // anything: a 50-step drag at 1920 x 1080 cost 134 ms of CPU that way against 57 ms here (32 ms
-// in a 1:1 window). Scaling only the changed rectangles keeps a pointer step at about a tenth of
-// a millisecond of scaling. DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
+// in a 1:1 window). A profile of that drag still put three fifths of its CPU in the scaling of
+// the changed rectangles (a dragged pile changes some 130,000 screen pixels a frame), and the
+// AVX2 kernels of area_scale.h cut it to about a third: measured in rounds beside the window
+// on a shared machine (make drag), full screen at 1920 x 1080 costs 1.3 to 1.4 times the window
+// (was 1.8 to 2.1); at 3840 x 2160, with eight screen pixels to a frame pixel, 2.3 times.
+// DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
 // nearest-neighbour scaling of the whole picture, and DECKHAVEN_PRESENT=surface SDL's window
 // surface, to compare them or to step around a window system that misbehaves.
 //
@@ -71,6 +75,7 @@
 #include "platform/backend.h"
 #include "platform/clock.h"
 #include "platform/ticks.h"
+#include "platform/window_pointer.h"
 #include "platform/x11_input_wait.h"
 #include "platform/x11_session.h"
 #include "platform/x11_shared_pixels.h"
@@ -400,11 +405,9 @@ class SdlBackend final : public Backend {
         reading.y = static_cast<int32_t>(std::floor(ly));
         if (direct_ && !oneToOne_) {
             // The frame pixel under the centre of the window pixel under the pointer's tip.
-            const auto [px, py] = WindowPixelOf(wx, wy);
-            reading.x =
-                FrameOf(px - scaledArea_.x, mode_.width, static_cast<uint32_t>(scaledArea_.w));
-            reading.y =
-                FrameOf(py - scaledArea_.y, mode_.height, static_cast<uint32_t>(scaledArea_.h));
+            const WindowPointerPoint at = FrameOfLogical(PointerGeometry(), wx, wy);
+            reading.x = at.x;
+            reading.y = at.y;
         }
         uint16_t buttons = latched_;
         latched_ = 0;
@@ -424,15 +427,9 @@ class SdlBackend final : public Backend {
             wy = area.y + static_cast<int>((y + 0.5) * area.h / mode_.height);
         }
         if (direct_ && !oneToOne_) {
-            const int px =
-                scaledArea_.x + ScreenOf(x, mode_.width, static_cast<uint32_t>(scaledArea_.w));
-            const int py =
-                scaledArea_.y + ScreenOf(y, mode_.height, static_cast<uint32_t>(scaledArea_.h));
-            int ww = 0, wh = 0, pw = 0, ph = 0;
-            SDL_GetWindowSize(window_, &ww, &wh);
-            SDL_GetWindowSizeInPixels(window_, &pw, &ph);
-            wx = pw > 0 ? static_cast<int>(int64_t{px} * ww / pw) : px;
-            wy = ph > 0 ? static_cast<int>(int64_t{py} * wh / ph) : py;
+            const WindowPointerPoint at = LogicalOfFrame(PointerGeometry(), x, y);
+            wx = at.x;
+            wy = at.y;
         }
         SDL_WarpMouseInWindow(window_, wx, wy);
     }
@@ -681,14 +678,15 @@ class SdlBackend final : public Backend {
         }
     }
 
-    // A position in the window's logical units (SDL's pointer) in the window's pixels.
-    std::pair<int, int> WindowPixelOf(int x, int y) {
-        int ww = 0, wh = 0, pw = 0, ph = 0;
-        SDL_GetWindowSize(window_, &ww, &wh);
-        SDL_GetWindowSizeInPixels(window_, &pw, &ph);
-        if (ww > 0 && pw > 0 && ww != pw) x = static_cast<int>(int64_t{x} * pw / ww);
-        if (wh > 0 && ph > 0 && wh != ph) y = static_cast<int>(int64_t{y} * ph / wh);
-        return {x, y};
+    // The window's logical size and pixels, and where the frame lies in them, for the pointer.
+    WindowPointerGeometry PointerGeometry() const {
+        WindowPointerGeometry g;
+        SDL_GetWindowSize(window_, &g.logicalW, &g.logicalH);
+        SDL_GetWindowSizeInPixels(window_, &g.pixelW, &g.pixelH);
+        g.area = scaledArea_;
+        g.frameW = mode_.width;
+        g.frameH = mode_.height;
+        return g;
     }
 
     // Full screen on a bare X server: the window made as large as its display by the program

@@ -31,7 +31,6 @@ Only the standard library, Xvfb and xdotool (and openbox for --fullscreen) are u
 """
 
 import argparse
-import glob
 import os
 import shutil
 import signal
@@ -40,52 +39,14 @@ import subprocess
 import sys
 import time
 
+from drag_measure import (DRAG_AFTER, DRAG_INTERVAL, DRAG_START, DRAG_STEPS, cpu_now,
+                          drag_commands, scaled_area, screen_of, xdotool)
 from private_xvfb import start_xvfb
 
 IDLE_SECONDS = 5.0
-DRAG_START = (280, 300)
-DRAG_STEPS = 25
-DRAG_STEP = (10, 4)
-DRAG_INTERVAL = 0.02
-DRAG_AFTER = 0.5
 TARGET_IDLE_PERCENT = 0.5
 TARGET_DRAG_MS = 15.0
 REFRESH = 1 / 60  # the game's frame period when the display names no rate
-
-
-def cpu_stat(pid):
-    """User + system time of the process from /proc/PID/stat, in seconds."""
-    with open(f"/proc/{pid}/stat", "rb") as f:
-        text = f.read().decode()
-    # The command name may hold spaces; the fields after it start past the last ')'.
-    fields = text[text.rindex(")") + 2:].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def cpu_schedstat(pid):
-    """Run time of all live threads of the process from their schedstat, in seconds."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/schedstat"):
-        try:
-            with open(path) as f:
-                total += int(f.read().split()[0])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total / 1e9
-
-
-def wakeups(pid):
-    """Voluntary context switches of all live threads of the process."""
-    total = 0
-    for path in glob.glob(f"/proc/{pid}/task/*/status"):
-        try:
-            with open(path) as f:
-                for line in f:
-                    if line.startswith("voluntary_ctxt_switches:"):
-                        total += int(line.split()[1])
-        except (OSError, ValueError, IndexError):
-            pass  # a thread that ended meanwhile
-    return total
 
 
 def sleep_floor(cpu, seconds):
@@ -106,49 +67,6 @@ def sleep_floor(cpu, seconds):
         return statistics.median(tries)
     finally:
         os.sched_setaffinity(0, allowed)
-
-
-def cpu_now(pid):
-    return cpu_stat(pid), cpu_schedstat(pid), wakeups(pid)
-
-
-def xdotool(env, *args):
-    subprocess.run(["xdotool", *args], env=env, check=True, stdout=subprocess.DEVNULL,
-                   stderr=subprocess.DEVNULL, timeout=30)
-
-
-def scaled_area(width, height):
-    """Where the game shows its 1024 x 768 picture on a screen: centred, aspect kept, a whole
-    factor when it fills the screen to within 5 per cent (as platform/area_scale.cpp places it)."""
-    if width * 768 > height * 1024:
-        w, h = height * 1024 // 768, height
-    else:
-        w, h = width, width * 768 // 1024
-    whole = min(width // 1024, height // 768)
-    if whole >= 1 and whole * 1024 * 100 >= 95 * w:
-        w, h = whole * 1024, whole * 768
-    return (width - w) // 2, (height - h) // 2, w, h
-
-
-def screen_of(area, x, y):
-    """The screen pixel that shows the frame pixel's centre."""
-    ax, ay, w, h = area
-    return ax + (2 * x + 1) * w // 2048, ay + (2 * y + 1) * h // 1536
-
-
-def drag_commands(area):
-    """One xdotool command chain for the whole drag, so the steps keep their 20 ms: absolute
-    positions, so that scaled steps do not gather rounding."""
-    chain = ["mousedown", "1"]
-    x, y = DRAG_START
-    for sign in (1, -1):
-        for _ in range(DRAG_STEPS):
-            x += sign * DRAG_STEP[0]
-            y += sign * DRAG_STEP[1]
-            sx, sy = screen_of(area, x, y)
-            chain += ["sleep", str(DRAG_INTERVAL), "mousemove", str(sx), str(sy)]
-    chain += ["sleep", str(DRAG_INTERVAL), "mouseup", "1"]
-    return chain
 
 
 def run_once(program, env, cpu, area, mode):

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/area_scale.h"
@@ -57,20 +58,94 @@ constexpr ScaleSizes kScaleSizes[] = {
     {16, 4, 9, 13},       {1, 1, 5, 3},         {100, 50, 2, 1},      {37, 23, 37, 61},
 };
 
-TEST(AreaScale, FastRoutineMatchesTheReferenceOnSeededPictures) {
+constexpr AreaScaleWay kScaleWays[] = {AreaScaleWay::Portable, AreaScaleWay::Avx2,
+                                       AreaScaleWay::Avx2Short};
+
+const char* ScaleWayName(AreaScaleWay way) {
+    switch (way) {
+        case AreaScaleWay::Portable:
+            return "portable";
+        case AreaScaleWay::Avx2:
+            return "avx2";
+        case AreaScaleWay::Avx2Short:
+            return "avx2 short";
+    }
+    return "?";
+}
+
+// Every way of scaling against the reference, and byte for byte against the portable loops (the
+// fast ways compute the very same integers).
+TEST(AreaScale, FastRoutinesMatchTheReferenceOnSeededPictures) {
     for (const ScaleSizes& s : kScaleSizes) {
         SCOPED_TRACE(::testing::Message() << s.sw << "x" << s.sh << " to " << s.tw << "x" << s.th);
+        AreaScaler scaler;
+        ASSERT_TRUE(scaler.Prepare(s.sw, s.sh, s.tw, s.th));
+        const ScreenRect whole{0, 0, static_cast<int32_t>(s.tw), static_cast<int32_t>(s.th)};
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             const Picture source = ScalePictureMake(s.sw, s.sh, seed);
-            AreaScaler scaler;
-            ASSERT_TRUE(scaler.Prepare(s.sw, s.sh, s.tw, s.th));
-            Picture fast(s.tw, s.th);
             Picture slow(s.tw, s.th);
-            const ScreenRect whole{0, 0, static_cast<int32_t>(s.tw), static_cast<int32_t>(s.th)};
-            scaler.Scale(source.In(), fast.Out(), whole);
             AreaScaleReference(source.In(), s.sw, s.sh, slow.Out(), s.tw, s.th, whole);
-            // The fast routine's 12-bit weights round once more than the reference.
-            EXPECT_LE(ScaleLargestDifference(fast, slow), 1) << "seed " << seed;
+            Picture portable(s.tw, s.th);
+            scaler.Scale(source.In(), portable.Out(), whole, AreaScaleWay::Portable);
+            for (const AreaScaleWay way : kScaleWays) {
+                if (!scaler.Accepts(way)) continue;
+                SCOPED_TRACE(ScaleWayName(way));
+                Picture fast(s.tw, s.th);
+                scaler.Scale(source.In(), fast.Out(), whole, way);
+                // The fast routines' 12-bit weights round once more than the reference.
+                EXPECT_LE(ScaleLargestDifference(fast, slow), 1) << "seed " << seed;
+                EXPECT_EQ(fast.bytes, portable.bytes) << "seed " << seed;
+            }
+        }
+    }
+}
+
+bool ProcessorHasAvx2() {
+#if defined(__x86_64__) || defined(__i386__)
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
+// The screens the game meets most, 1920 x 1080 and 3840 x 2160, scale the picture by 1.40625 and
+// 2.8125: on a processor with AVX2 both kernels take them (the short one is the one chosen),
+// rectangles of every width and height (the last blocks of a row, rectangles narrower than a
+// block) giving the bytes of the portable loops.
+TEST(AreaScale, FullScreenFactorsTakeTheKernelsWithTheSameBytes) {
+    const Picture frame = ScalePictureMake(1024, 768, 21);
+    for (const uint32_t factor16 : {45u, 90u}) {  // 16 x 1.40625, 16 x 2.8125
+        const uint32_t tw = 1024 * factor16 / 32, th = 768 * factor16 / 32;
+        SCOPED_TRACE(tw);
+        AreaScaler scaler;
+        ASSERT_TRUE(scaler.Prepare(1024, 768, tw, th));
+        if (!ProcessorHasAvx2()) GTEST_SKIP() << "this processor has no AVX2";
+        ASSERT_TRUE(scaler.Accepts(AreaScaleWay::Avx2));
+        ASSERT_TRUE(scaler.Accepts(AreaScaleWay::Avx2Short));
+        Picture portable(tw, th);
+        Picture chosen(tw, th);  // the way Scale takes by itself
+        Picture kernel(tw, th);
+        std::mt19937 random(factor16);
+        for (int round = 0; round < 40; ++round) {
+            ScreenRect r;
+            r.x = static_cast<int32_t>(random() % tw);
+            r.y = static_cast<int32_t>(random() % th);
+            const uint32_t room = tw - static_cast<uint32_t>(r.x);
+            r.w = static_cast<int32_t>(1 + random() % (round < 10 ? std::min(12u, room) : room));
+            r.h = static_cast<int32_t>(1 + random() % (th - static_cast<uint32_t>(r.y)));
+            scaler.Scale(frame.In(), portable.Out(), r, AreaScaleWay::Portable);
+            scaler.Scale(frame.In(), chosen.Out(), r);
+            scaler.Scale(frame.In(), kernel.Out(), r, AreaScaleWay::Avx2);
+            ASSERT_EQ(kernel.bytes, portable.bytes)
+                << "round " << round << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+            ASSERT_EQ(chosen.bytes, portable.bytes)
+                << "round " << round << ": " << r.x << "," << r.y << " " << r.w << "x" << r.h;
+        }
+        const ScreenRect whole{0, 0, static_cast<int32_t>(tw), static_cast<int32_t>(th)};
+        scaler.Scale(frame.In(), portable.Out(), whole, AreaScaleWay::Portable);
+        for (const AreaScaleWay way : {AreaScaleWay::Avx2, AreaScaleWay::Avx2Short}) {
+            scaler.Scale(frame.In(), kernel.Out(), whole, way);
+            ASSERT_EQ(kernel.bytes, portable.bytes) << ScaleWayName(way);
         }
     }
 }
@@ -106,18 +181,29 @@ TEST(AreaScale, PlainAreasAndWholeFactorsAreExact) {
     }
 }
 
+std::vector<std::pair<ScaleSizes, AreaScaleWay>> ScaleSizesAndWays() {
+    std::vector<std::pair<ScaleSizes, AreaScaleWay>> all;
+    for (const ScaleSizes& s : kScaleSizes) {
+        for (const AreaScaleWay way : kScaleWays)
+            all.emplace_back(s, way);
+    }
+    return all;
+}
+
 // A change inside a source rectangle: scaling only the target rectangle it reaches, over the
 // scaling of the picture before, gives the scaling of the picture after, pixel for pixel.
 TEST(AreaScale, ScalingWhatAChangeReachesEqualsScalingAll) {
-    for (const ScaleSizes& s : kScaleSizes) {
-        SCOPED_TRACE(::testing::Message() << s.sw << "x" << s.sh << " to " << s.tw << "x" << s.th);
+    for (const auto& [s, way] : ScaleSizesAndWays()) {
+        SCOPED_TRACE(::testing::Message() << s.sw << "x" << s.sh << " to " << s.tw << "x" << s.th
+                                          << " " << ScaleWayName(way));
         std::mt19937 random(s.sw * 31 + s.tw);
         AreaScaler scaler;
         ASSERT_TRUE(scaler.Prepare(s.sw, s.sh, s.tw, s.th));
+        if (!scaler.Accepts(way)) continue;
         const ScreenRect whole{0, 0, static_cast<int32_t>(s.tw), static_cast<int32_t>(s.th)};
         Picture source = ScalePictureMake(s.sw, s.sh, 11);
         Picture shown(s.tw, s.th);
-        scaler.Scale(source.In(), shown.Out(), whole);
+        scaler.Scale(source.In(), shown.Out(), whole, way);
         for (int round = 0; round < 6; ++round) {
             ScreenRect changed;
             changed.x = static_cast<int32_t>(random() % s.sw);
@@ -131,9 +217,9 @@ TEST(AreaScale, ScalingWhatAChangeReachesEqualsScalingAll) {
                             source.bytes.begin() + static_cast<ptrdiff_t>(at));
             }
             const ScreenRect reached = scaler.TargetOf(changed);
-            scaler.Scale(source.In(), shown.Out(), reached);
+            scaler.Scale(source.In(), shown.Out(), reached, way);
             Picture all(s.tw, s.th);
-            scaler.Scale(source.In(), all.Out(), whole);
+            scaler.Scale(source.In(), all.Out(), whole, way);
             ASSERT_EQ(shown.bytes, all.bytes)
                 << "changed " << changed.x << "," << changed.y << " " << changed.w << "x"
                 << changed.h << " reached " << reached.x << "," << reached.y << " " << reached.w
