@@ -5,7 +5,7 @@
 #
 #   assets        the default art, made once by the release folder's unsanitized tools (the same
 #                 folder and configuration as `make run`); both test builds take it from there
-#   gcc build     g++ with AddressSanitizer and UndefinedBehaviorSanitizer, -Werror
+#   gcc build     g++ with AddressSanitizer and UndefinedBehaviorSanitizer, -Werror, -Og
 #   gcc tests     every test
 #   clang build   clang with the same sanitizers, -Werror, and the fuzz targets
 #   clang tests   what a second compiler adds: its unit test programs and the replays of the fuzz
@@ -49,11 +49,9 @@ assets() {
     cmake --build build/release --target deckhaven_archive -j "$jobs"
 }
 configure_and_build() {
-    local folder=$1
-    shift
-    # Line tables are what a sanitizer's report needs (functions, files and lines); the full
-    # debug information would cost a fifth more compile time for what only a debugger reads.
-    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+    local folder=$1 debug_flags=$2
+    shift 2
+    cmake -S . -B "$folder" -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=$debug_flags" \
         -DDECKHAVEN_WERROR=ON -DDECKHAVEN_PREBUILT_ASSETS="$root/build/release/assets" "$@" > /dev/null
     cmake --build "$folder" -j "$jobs"
 }
@@ -71,9 +69,15 @@ tsan() {
 
 start=$(date +%s.%N)
 step assets assets
-step "gcc build" configure_and_build build/test-gcc -DCMAKE_CXX_COMPILER=g++ -DDECKHAVEN_SANITIZE=ON
+# Line tables (-g1) are what a sanitizer's report needs (functions, files and lines); the full debug
+# information would cost a fifth more compile time for what only a debugger reads. g++ optimises
+# what does not hinder that (-Og): it compiles no slower than without, and the whole suite, which
+# runs in this build (the game and the driver drawing every frame), takes a third less time.
+# clang's -Og is its -O1, slower to compile, and its run holds only the unit programs.
+step "gcc build" configure_and_build build/test-gcc "-g1 -Og" -DCMAKE_CXX_COMPILER=g++ \
+    -DDECKHAVEN_SANITIZE=ON
 step "gcc tests" tests build/test-gcc
-step "clang build" configure_and_build build/test-clang -DCMAKE_CXX_COMPILER=clang++ \
+step "clang build" configure_and_build build/test-clang -g1 -DCMAKE_CXX_COMPILER=clang++ \
     -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_FUZZ=ON
 step "clang tests" tests build/test-clang --label-exclude once
 step tsan tsan
