@@ -5,33 +5,6 @@
 
 namespace dh {
 
-uint32_t Pile::Length() const {
-    // The first 0 byte within the capacity ends the string. The solver asks this millions of
-    // times a second of piles a few cards long, where a call into the C library costs more than
-    // the scan: eight bytes at a time, the classic test for a zero byte in a word.
-    static_assert(sizeof(CardCode) == 1);
-    const CardCode* cards = area_.data();
-    const uint32_t capacity = Capacity();
-    uint32_t i = 0;
-    for (; i + 8 <= capacity; i += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, cards + i, sizeof word);
-        if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0) break;
-    }
-    while (i < capacity && !cards[i].IsNone())
-        ++i;
-    return i;
-}
-
-CardCode Pile::Top() const {
-    const uint32_t length = Length();
-    return length == 0 ? CardCode{} : area_[length - 1];
-}
-
-CardCode Pile::At(uint32_t index) const {
-    return index < Length() ? area_[index] : CardCode{};
-}
-
 bool Pile::Append(CardCode card) {
     return AppendString({&card, 1});
 }
