@@ -8,9 +8,9 @@
 // full search ends and replaces it. Most positions met in play are decided in the first search,
 // and the repeated twentieth of a second is all the second one costs.
 //
-// A move or a new game stops the search at once (Begin again, or Cancel): the
-// solver reads the cancel flag at every position, and an answer that a stopped search would
-// still deliver is for a position that is gone, so it is dropped by its job number.
+// A move or a new game stops the search at once (Begin again, or Cancel): the solver reads the
+// cancel flag at every position, and an answer that a stopped search would still deliver is for
+// a position that is gone, so it is dropped by its job number.
 //
 // The thread and the game's thread share only what the mutex guards (the job: table, variation,
 // number; the answer) and the atomic cancel flag. The flag is raised under the mutex with the new
