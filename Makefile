@@ -9,6 +9,7 @@
 #   make bench  Release benchmarks side by side with their peers, printed as ratios
 #   make solve-bench  Release build of the solver, run over the first 200 deals of every variation
 #               (one core, SOLVE_BUDGET_MS per deal, 5000 unless given): a table of decided deals
+#   make hint-bench  Release build, the hint's first answer timed on positions met in play
 #   make fuzz   clang libFuzzer targets, a few seconds each
 #   make screenshots  the contact sheet of all default art: build/screenshots/contact-sheet.png
 #   make idle   Release build, staged, then the CPU it takes at rest and during one pointer drag
@@ -23,7 +24,7 @@ FUZZ_SECONDS   ?= 10
 STAGE_SETTINGS := test -e stage/Duzodazev.CFG || cp build/release/assets/out/Duzodazev.CFG stage/
 RELEASE_CONFIGURE := cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_TESTS=OFF
 
-.PHONY: run dist test bench solve-bench fuzz screenshots startup idle drag packages-run packages-test clean format
+.PHONY: run dist test bench solve-bench hint-bench fuzz screenshots startup idle drag packages-run packages-test clean format
 
 packages-run:
 	@scripts/install-packages.sh $(PACKAGES_RUN)
@@ -61,6 +62,11 @@ solve-bench: packages-test
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON -DDECKHAVEN_TESTS=OFF
 	cmake --build build/bench -j $(JOBS) --target solve_bench
 	build/bench/bench/solve_bench --budget-ms $(SOLVE_BUDGET_MS)
+
+hint-bench: packages-test
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DDECKHAVEN_BENCH=ON -DDECKHAVEN_TESTS=OFF
+	cmake --build build/bench -j $(JOBS) --target hint_bench
+	build/bench/bench/hint_bench
 
 fuzz: packages-test
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

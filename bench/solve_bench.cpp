@@ -3,8 +3,10 @@
 // The solver over the first N deals (seeds 0..N-1, 200 unless given) of each variation, one deal
 // after another on one core: how many it decided within 0.1 s, 1 s and the budget (5 s unless
 // given), split into won and proved lost, how many stayed undecided, the median time and the peak
-// memory of a solve. Not a Google Benchmark: the figures are counts over deals, and no other
-// solver of these nine games runs here to stand beside it.
+// memory of a solve, and the positions searched per second of processor time over all of them
+// (the wall clock on a shared machine says more about the neighbours). Not a Google
+// Benchmark: the figures are counts over deals, and no other solver of these nine games runs here
+// to stand beside it.
 #include <sys/resource.h>
 
 #include <algorithm>
@@ -20,16 +22,27 @@
 
 namespace {
 const char* const kNames[dh::kVariationCount] = {
-    "Klondike",   "Spider (4 suits)", "Spider (1 suit)",  "Spider (2 suits)", "Black Widow",
+    "Klondike",   "Spider (4 suits)", "Spider (1 suit)", "Spider (2 suits)", "Black Widow",
     "Spiderette", "Baby Spiderette",  "Double Klondike", "Will o the Wisp"};
 
 struct Row {
-    uint32_t wonBy[3] = {0, 0, 0};   // within 0.1 s, 1 s, the budget
+    uint32_t wonBy[3] = {0, 0, 0};  // within 0.1 s, 1 s, the budget
     uint32_t lostBy[3] = {0, 0, 0};
     uint32_t undecided = 0;
     std::vector<uint32_t> times;
     uint64_t peakBytes = 0;
+    uint64_t positions = 0;
 };
+
+// The processor time this process has used, in seconds.
+double ProcessorSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -45,7 +58,8 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--variation") == 0 && value < dh::kVariationCount) {
             variations.push_back(value);
         } else {
-            std::fputs("usage: solve_bench [--seeds N] [--budget-ms M] [--variation V]...\n", stderr);
+            std::fputs("usage: solve_bench [--seeds N] [--budget-ms M] [--variation V]...\n",
+                       stderr);
             return 2;
         }
     }
@@ -55,8 +69,8 @@ int main(int argc, char** argv) {
     }
     const uint32_t limits[3] = {100, 1000, budgetMs};
     std::printf("%u deals each, budget %u ms, one thread\n", seeds, budgetMs);
-    std::printf("%-18s %23s %23s %9s %9s %9s\n", "", "won <=0.1s/1s/budget", "lost <=0.1s/1s/budget",
-                "undecided", "median ms", "peak MiB");
+    std::printf("%-18s %23s %23s %9s %9s %9s %11s\n", "", "won <=0.1s/1s/budget",
+                "lost <=0.1s/1s/budget", "undecided", "median ms", "peak MiB", "pos/cpu-s");
     dh::NullPresentation shown;
     const auto game = std::make_unique<dh::Game>(shown);
     const auto result = std::make_unique<dh::SolverResult>();
@@ -65,6 +79,7 @@ int main(int argc, char** argv) {
     budget.milliseconds = budgetMs;
     for (const uint32_t v : variations) {
         Row row;
+        const double processorBefore = ProcessorSeconds();
         for (uint32_t seed = 0; seed < seeds; ++seed) {
             dh::ChooseVariation(*game, static_cast<dh::Variation>(v));
             game->seed = seed;
@@ -72,9 +87,10 @@ int main(int argc, char** argv) {
             dh::Solve(game->table, static_cast<dh::Variation>(v), budget, cancel, *result);
             row.times.push_back(result->milliseconds);
             row.peakBytes = std::max(row.peakBytes, result->memoryBytes);
+            row.positions += result->positions;
             uint32_t* counts = result->verdict == dh::Verdict::Winnable      ? row.wonBy
                                : result->verdict == dh::Verdict::NotWinnable ? row.lostBy
-                                                                              : nullptr;
+                                                                             : nullptr;
             if (counts == nullptr) {
                 ++row.undecided;
                 continue;
@@ -89,8 +105,10 @@ int main(int argc, char** argv) {
         char lost[32];
         std::snprintf(won, sizeof won, "%u/%u/%u", row.wonBy[0], row.wonBy[1], row.wonBy[2]);
         std::snprintf(lost, sizeof lost, "%u/%u/%u", row.lostBy[0], row.lostBy[1], row.lostBy[2]);
-        std::printf("%-18s %23s %23s %9u %9u %9.1f\n", kNames[v], won, lost, row.undecided, median,
-                    static_cast<double>(row.peakBytes) / (1 << 20));
+        const double seconds = std::max(ProcessorSeconds() - processorBefore, 1e-3);
+        std::printf("%-18s %23s %23s %9u %9u %9.1f %11.0f\n", kNames[v], won, lost, row.undecided,
+                    median, static_cast<double>(row.peakBytes) / (1 << 20),
+                    static_cast<double>(row.positions) / seconds);
         std::fflush(stdout);
     }
     rusage usage{};

@@ -12,11 +12,12 @@ namespace dh {
 namespace {
 // Every card above `at` is face up and one rank below the card under it (and of its suit).
 bool RunAbove(const TableBlock& table, Position at, bool sameSuit) {
-    const Pile pile = table.PileAt(at.pile);
-    const uint32_t length = pile.Length();
+    // The cards read once: the solver asks this for every card of every pile it looks at.
+    const std::span<const CardCode> cards = table.PileAt(at.pile).Cards();
+    const auto length = static_cast<uint32_t>(cards.size());
     for (uint32_t i = at.index + 1u; i < length; ++i) {
-        const CardCode below = pile.At(i - 1);
-        const CardCode card = pile.At(i);
+        const CardCode below = cards[i - 1];
+        const CardCode card = cards[i];
         if (!card.FaceUp() || card.Rank() + 1 != below.Rank()) return false;
         if (sameSuit && card.SuitOf() != below.SuitOf()) return false;
     }
@@ -50,25 +51,27 @@ bool LiftCheckRun(const Game& game, Position at) {
 
 bool TargetRuleHolds(const Game& game, uint32_t i) {
     if (i >= game.layout.targetCount) return false;
-    const Pile lifted = game.table.PileAt(kLifted);
-    if (lifted.Length() != 1) return false;
-    const CardCode card = lifted.At(0);
+    const std::span<const CardCode> lifted = game.table.PileAt(kLifted).Cards();
+    if (lifted.size() != 1) return false;
+    const CardCode card = lifted[0];
     const Pile target = game.table.PileAt(TargetPile(i));
-    if (target.Length() >= target.Capacity()) return false;
-    if (target.Empty()) return card.IsAce();
-    const CardCode top = target.Top();
+    const std::span<const CardCode> onTarget = target.Cards();
+    if (onTarget.size() >= target.Capacity()) return false;
+    if (onTarget.empty()) return card.IsAce();
+    const CardCode top = onTarget.back();
     return card.SuitOf() == top.SuitOf() && card.Rank() == top.Rank() + 1;
 }
 
 bool WorkRuleHolds(const Game& game, uint32_t i) {
     if (i >= game.layout.workPileCount) return false;
-    const Pile lifted = game.table.PileAt(kLifted);
-    if (lifted.Empty()) return false;
+    const std::span<const CardCode> lifted = game.table.PileAt(kLifted).Cards();
+    if (lifted.empty()) return false;
     const Pile pile = game.table.PileAt(WorkPile(i));
-    if (pile.Length() + lifted.Length() > pile.Capacity()) return false;
-    const CardCode card = lifted.At(0);
-    if (pile.Empty()) return !game.layout.kingOnEmpty || card.IsKing();
-    const CardCode top = pile.Top();
+    const std::span<const CardCode> cards = pile.Cards();
+    if (cards.size() + lifted.size() > pile.Capacity()) return false;
+    const CardCode card = lifted[0];
+    if (cards.empty()) return !game.layout.kingOnEmpty || card.IsKing();
+    const CardCode top = cards.back();
     if (!top.FaceUp() || card.Rank() + 1 != top.Rank()) return false;
     return !game.layout.alternateColours || ColoursDiffer(card, top);
 }

@@ -5,24 +5,6 @@
 
 namespace dh {
 
-uint32_t Pile::Length() const {
-    // The first 0 byte within the capacity ends the string (memchr: the solver asks this millions
-    // of times a second).
-    static_assert(sizeof(CardCode) == 1);
-    const void* end = std::memchr(area_.data(), 0, Capacity());
-    if (end == nullptr) return Capacity();
-    return static_cast<uint32_t>(static_cast<const CardCode*>(end) - area_.data());
-}
-
-CardCode Pile::Top() const {
-    const uint32_t length = Length();
-    return length == 0 ? CardCode{} : area_[length - 1];
-}
-
-CardCode Pile::At(uint32_t index) const {
-    return index < Length() ? area_[index] : CardCode{};
-}
-
 bool Pile::Append(CardCode card) {
     return AppendString({&card, 1});
 }

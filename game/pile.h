@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "game/card.h"
@@ -40,5 +41,33 @@ class Pile {
   private:
     std::span<CardCode> area_;
 };
+
+// Length, Top and At are asked millions of times a second by the solver, of piles a few cards
+// long: they live here so that every caller can have them inline.
+inline uint32_t Pile::Length() const {
+    // The first 0 byte within the capacity ends the string: eight bytes at a time, the classic
+    // test for a zero byte in a word, then the bytes of the word that holds it.
+    static_assert(sizeof(CardCode) == 1);
+    const CardCode* cards = area_.data();
+    const uint32_t capacity = Capacity();
+    uint32_t i = 0;
+    for (; i + 8 <= capacity; i += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, cards + i, sizeof word);
+        if (((word - 0x0101010101010101ull) & ~word & 0x8080808080808080ull) != 0) break;
+    }
+    while (i < capacity && !cards[i].IsNone())
+        ++i;
+    return i;
+}
+
+inline CardCode Pile::Top() const {
+    const uint32_t length = Length();
+    return length == 0 ? CardCode{} : area_[length - 1];
+}
+
+inline CardCode Pile::At(uint32_t index) const {
+    return index < Length() ? area_[index] : CardCode{};
+}
 
 }  // namespace dh

@@ -12,11 +12,12 @@ namespace dh {
 
 std::optional<Position> CompleteRunFind(const TableBlock& table, bool sameSuit) {
     for (uint32_t i = 0; i < kWorkPileCount; ++i) {
-        const Pile pile = table.PileAt(WorkPile(i));
-        const uint32_t length = pile.Length();
+        // The cards read once: the solver looks for runs after every move it tries.
+        const std::span<const CardCode> cards = table.PileAt(WorkPile(i)).Cards();
+        const auto length = static_cast<uint32_t>(cards.size());
         std::optional<uint32_t> king;
         for (uint32_t k = 0; k < length; ++k) {
-            const CardCode card = pile.At(k);
+            const CardCode card = cards[k];
             if (!card.FaceUp()) {
                 king.reset();
                 continue;
@@ -26,8 +27,8 @@ std::optional<Position> CompleteRunFind(const TableBlock& table, bool sameSuit) 
                 continue;
             }
             if (!king) continue;
-            const CardCode below = pile.At(k - 1);
-            const CardCode head = pile.At(*king);
+            const CardCode below = cards[k - 1];
+            const CardCode head = cards[*king];
             if (card.Rank() + 1 != below.Rank() || (sameSuit && card.SuitOf() != head.SuitOf())) {
                 king.reset();
                 continue;

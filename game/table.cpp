@@ -20,15 +20,6 @@ std::optional<RemovedRuns::Run> RemovedRuns::Pop() {
     return run;
 }
 
-Pile TableBlock::PileAt(PileId pile) {
-    if (pile >= kPileCount) std::abort();
-    return Pile(std::span<CardCode>(areas_).subspan(kPileOffsets[pile], PileCapacity(pile) + 1));
-}
-
-const Pile TableBlock::PileAt(PileId pile) const {
-    return const_cast<TableBlock*>(this)->PileAt(pile);
-}
-
 void TableBlock::Clear() {
     areas_.fill(CardCode{});
     liftSource.reset();

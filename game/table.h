@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <span>
 
@@ -108,8 +109,12 @@ class TableBlock {
   public:
     // `pile` must be below kPileCount; anything else is a fault of the caller and stops the
     // program.
-    Pile PileAt(PileId pile);
-    const Pile PileAt(PileId pile) const;
+    Pile PileAt(PileId pile) {
+        if (pile >= kPileCount) std::abort();
+        return Pile(
+            std::span<CardCode>(areas_).subspan(kPileOffsets[pile], PileCapacity(pile) + 1));
+    }
+    const Pile PileAt(PileId pile) const { return const_cast<TableBlock*>(this)->PileAt(pile); }
     Pile Target(uint32_t i) { return PileAt(TargetPile(i)); }
     Pile Work(uint32_t i) { return PileAt(WorkPile(i)); }
     Pile Stock() { return PileAt(kStock); }

@@ -1,6 +1,26 @@
 #include "game/solver/hint_search.h"
 
+#include <algorithm>
+
 namespace dh {
+
+SolverBudget HintBudget() {
+    SolverBudget budget;
+    budget.milliseconds = 3000;
+    budget.memoryBytes = 64u << 20;
+    return budget;
+}
+
+namespace {
+HintAnswer AnswerOf(const SolverResult& result, uint64_t job, bool searchEnded) {
+    HintAnswer answer;
+    answer.verdict = result.verdict;
+    answer.searchEnded = searchEnded;
+    answer.job = job;
+    if (result.line.count > 0) answer.next = result.line.actions[0];
+    return answer;
+}
+}  // namespace
 
 HintSearch::HintSearch(SolverBudget budget)
     : budget_(budget), result_(std::make_unique<SolverResult>()) {
@@ -60,15 +80,24 @@ void HintSearch::Work() {
             job = taken_ = job_;
             cancel_.store(false);
         }
-        Solve(table, v, budget_, cancel_, *result_);
-        HintAnswer answer;
-        answer.verdict = result_->verdict;
-        answer.job = job;
-        if (result_->line.count > 0) answer.next = result_->line.actions[0];
-        const std::lock_guard lock(mutex_);
-        // A move or a new game came while it searched: the answer is for a position gone.
-        if (job == job_ && active_ && !result_->cancelled) answer_ = answer;
+        // The first, short search; its answer stands only when it decided or could not go on.
+        SolverBudget first = budget_;
+        first.milliseconds = std::min(budget_.milliseconds, kHintFirstAnswerMs);
+        Solve(table, v, first, cancel_, *result_);
+        if (result_->cancelled) continue;
+        if (result_->verdict == Verdict::Undecided && first.milliseconds < budget_.milliseconds) {
+            Publish(AnswerOf(*result_, job, false));
+            Solve(table, v, budget_, cancel_, *result_);
+            if (result_->cancelled) continue;
+        }
+        Publish(AnswerOf(*result_, job, true));
     }
+}
+
+void HintSearch::Publish(const HintAnswer& answer) {
+    const std::lock_guard lock(mutex_);
+    // A move or a new game came while it searched: the answer is for a position gone.
+    if (answer.job == job_ && active_) answer_ = answer;
 }
 
 }  // namespace dh

@@ -1,10 +1,16 @@
 // The hint's search: the solver on a thread of its own, started afresh after every move.
 //
 // The game hands it each new position (Begin) while the player thinks, and asks for the answer
-// only when the hint is wanted (Answer), which never waits: a search still running answers
-// nothing yet. A move or a new game stops the search at once (Begin again, or Cancel): the
-// solver reads the cancel flag at every position, and an answer that a stopped search would
-// still deliver is for a position that is gone, so it is dropped by its job number.
+// only when the hint is wanted (Answer), which never waits. A player who asks at once should not
+// wait for a search that may take the whole budget, so each position is searched twice: first for
+// a twentieth of a second (kHintFirstAnswerMs), whose answer is there at once if it decided the
+// position and otherwise stands as a first answer (the most promising move) until the second,
+// full search ends and replaces it. Most positions met in play are decided in the first search,
+// and the repeated twentieth of a second is all the second one costs.
+//
+// A move or a new game stops the search at once (Begin again, or Cancel): the solver reads the
+// cancel flag at every position, and an answer that a stopped search would still deliver is for
+// a position that is gone, so it is dropped by its job number.
 //
 // The thread and the game's thread share only what the mutex guards (the job: table, variation,
 // number; the answer) and the atomic cancel flag. The flag is raised under the mutex with the new
@@ -24,8 +30,17 @@
 
 namespace dh {
 
+// How long the first search of a position runs before its answer stands.
+inline constexpr uint32_t kHintFirstAnswerMs = 50;
+
+// The budget the game gives the hint's search: a few seconds of the player's thinking, and memory
+// that a game running beside it can spare.
+SolverBudget HintBudget();
+
 struct HintAnswer {
     Verdict verdict = Verdict::Undecided;
+    // False while the full search still runs and this is the first search's undecided answer.
+    bool searchEnded = true;
     // Winnable: the next action of the winning line. Undecided: the most promising action, if
     // the position has any. Not winnable: none.
     std::optional<PlayerAction> next;
@@ -44,11 +59,14 @@ class HintSearch {
     uint64_t Begin(const TableBlock& table, Variation v);
     // Stops the search under way; no answer comes until the next Begin.
     void Cancel();
-    // The answer for the last position begun, once its search has ended; never waits.
+    // The newest answer for the last position begun: none before the first search has ended, the
+    // first search's while the full one runs, then the full one's; never waits.
     std::optional<HintAnswer> Answer() const;
 
   private:
     void Work();
+    // Publishes `answer` unless a move or a new game came while it was searched.
+    void Publish(const HintAnswer& answer);
 
     const SolverBudget budget_;
     mutable std::mutex mutex_;

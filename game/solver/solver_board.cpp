@@ -18,14 +18,21 @@ uint32_t LowestFaceUp(const Pile& pile) {
     return static_cast<uint32_t>(cards.size());
 }
 
-// The card at place `index` of the draw order.
-CardCode DrawOrderCard(const TableBlock& table, uint32_t index) {
-    const Pile open = table.PileAt(kOpenPile);
-    const uint32_t openLength = open.Length();
-    if (index < openLength) return open.At(index);
-    const Pile stock = table.PileAt(kStock);
-    return stock.At(stock.Length() - 1 - (index - openLength));
-}
+// The cards of the open pile and the stock, read once for a walk along the draw order.
+struct DrawOrder {
+    std::span<const CardCode> open;
+    std::span<const CardCode> stock;
+
+    explicit DrawOrder(const TableBlock& table)
+        : open(table.PileAt(kOpenPile).Cards()), stock(table.PileAt(kStock).Cards()) {}
+    uint32_t Size() const { return static_cast<uint32_t>(open.size() + stock.size()); }
+    // The card at place `index` of the draw order (the open pile bottom to top, then the stock
+    // top to bottom).
+    CardCode operator[](uint32_t index) const {
+        if (index < open.size()) return open[index];
+        return stock[stock.size() - 1 - (index - open.size())];
+    }
+};
 
 // The cards from `from` to the top into the lifted pile, and back: what a press and a refused drop
 // do to the table (the lifted pile is no pile of the table changes).
@@ -165,10 +172,10 @@ void SolverBoard::MovesKlondike(MoveList& out) {
         }
     }
     // Cards of the stock and open pile, each card once.
-    const uint32_t drawCount = table.Stock().Length() + table.Open().Length();
+    const DrawOrder order(table);
     std::array<bool, 64> seen{};
-    for (uint32_t index = 0; index < drawCount; ++index) {
-        const CardCode card = DrawOrderCard(table, index);
+    for (uint32_t index = 0; index < order.Size(); ++index) {
+        const CardCode card = order[index];
         if (seen[card.Value()]) continue;
         seen[card.Value()] = true;
         lifted.Append(card.TurnedUp());
@@ -380,9 +387,9 @@ bool SolverBoard::SettleStep(SolverLine* line, bool& changed) {
         changed = true;
         tops = TopsRead();
     }
-    const uint32_t drawCount = table.Stock().Length() + table.Open().Length();
-    for (uint32_t index = 0; index < drawCount; ++index) {
-        const CardCode card = DrawOrderCard(table, index);
+    const DrawOrder order(table);
+    for (uint32_t index = 0; index < order.Size(); ++index) {
+        const CardCode card = order[index];
         if (!SafeToTarget(card, tops)) continue;
         lifted.Append(card.TurnedUp());
         const std::optional<uint32_t> j = TargetAccepting();

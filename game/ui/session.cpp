@@ -115,12 +115,7 @@ void SessionStillDraw(GameSession& session, ImageView still) {
 void SessionHintFollow(GameSession& session) {
     const Game& game = session.game;
     if (!game.table.PileAt(kLifted).Empty() || game.table == session.hintTable) return;
-    if (!session.hints) {
-        SolverBudget budget;
-        budget.milliseconds = 3000;
-        budget.memoryBytes = 64u << 20;
-        session.hints = std::make_unique<HintSearch>(budget);
-    }
+    if (!session.hints) session.hints = std::make_unique<HintSearch>(HintBudget());
     session.hintTable = game.table;
     session.hintShown.reset();
     session.hints->Begin(game.table, game.variation);

@@ -14,10 +14,11 @@
 namespace dh {
 namespace {
 
-// Polls until the search has answered; a bounded wait, not a measurement.
+// Polls until the search has ended; a bounded wait, not a measurement.
 std::optional<HintAnswer> AnswerAwaited(const HintSearch& hints) {
     for (int i = 0; i < 3000; ++i) {
-        if (std::optional<HintAnswer> answer = hints.Answer()) return answer;
+        std::optional<HintAnswer> answer = hints.Answer();
+        if (answer && answer->searchEnded) return answer;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return std::nullopt;

@@ -12,8 +12,9 @@ namespace dh {
 
 namespace {
 constexpr uint32_t kHintShownMs = 2000;
-// How long a hint asked before the search has answered waits for it: most answers come within a
-// tenth of a second; a slow one on a busy machine still comes within the second.
+// How long a hint asked before the search has ended waits for it: most positions are decided
+// within a tenth of a second; a slow one on a busy machine still within the second. A position
+// still undecided then shows the first search's move.
 constexpr int kAnswerWaitSteps = 100;
 constexpr auto kAnswerWaitStep = std::chrono::milliseconds(10);
 }  // namespace
@@ -21,8 +22,10 @@ constexpr auto kAnswerWaitStep = std::chrono::milliseconds(10);
 void HintShow(GameSession& session) {
     SessionHintFollow(session);
     if (!session.hints) return;
+    // The full search's answer if it comes within the wait, else the first search's most
+    // promising move.
     std::optional<HintAnswer> answer = session.hints->Answer();
-    for (int i = 0; i < kAnswerWaitSteps && !answer; ++i) {
+    for (int i = 0; i < kAnswerWaitSteps && !(answer && answer->searchEnded); ++i) {
         std::this_thread::sleep_for(kAnswerWaitStep);
         answer = session.hints->Answer();
     }

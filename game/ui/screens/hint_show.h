@@ -3,8 +3,8 @@
 // says so; while undecided, the most promising move is framed and nothing more is said.
 //
 // The answer comes from the search that runs on its own thread since the last move
-// (SessionHintFollow). Asked before it has answered, the hint waits for it, at most a second,
-// and otherwise shows nothing.
+// (SessionHintFollow). Asked before that search has ended, the hint waits for it, at most a
+// second, and then shows the most promising move its first short search found.
 #pragma once
 
 namespace dh {
