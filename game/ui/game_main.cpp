@@ -13,6 +13,7 @@
 #include "game/ui/game_session.h"
 #include "game/ui/keyboard_play.h"
 #include "game/ui/screens/first_start.h"
+#include "game/ui/screens/hint_show.h"
 #include "game/ui/screens/menu_poll.h"
 #include "game/ui/screens/message_boxes.h"
 #include "game/ui/screens/pause_screen.h"
@@ -188,6 +189,7 @@ bool GameMain(const GameMainOptions& options, FrameObserver* observer) {
             }
             // The hint's search starts on every new position while the player thinks.
             SessionHintFollow(session);
+            HintAskedFollow(session);
             SessionFrameDraw(session);
             if (!SessionFrameEnd(session)) break;
             CommandRun(session, MenuRunIfOpened(session));

@@ -81,6 +81,8 @@ struct GameSession {
     TableBlock hintTable;
     std::optional<HintMark> hintShown;
     uint32_t hintShownUntilMs = 0;
+    // The hint was asked on this position before its search had any answer (HintAskedFollow).
+    bool hintAsked = false;
     // Frames left before the run ends by itself ("--frames N"), counted down by every screen
     // (SessionFrameEnd, session.h); none when unlimited.
     std::optional<uint32_t> framesLeft;

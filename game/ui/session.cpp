@@ -118,6 +118,7 @@ void SessionHintFollow(GameSession& session) {
     if (!session.hints) session.hints = std::make_unique<HintSearch>(HintBudget());
     session.hintTable = game.table;
     session.hintShown.reset();
+    session.hintAsked = false;
     session.hints->Begin(game.table, game.variation);
 }
 

@@ -12,30 +12,18 @@ namespace dh {
 
 namespace {
 constexpr uint32_t kHintShownMs = 2000;
-// How long a hint asked before the search has ended waits for it: most positions are decided
-// within a tenth of a second; a slow one on a busy machine still within the second. A position
-// still undecided then shows the first search's move.
-constexpr int kAnswerWaitSteps = 100;
-constexpr auto kAnswerWaitStep = std::chrono::milliseconds(10);
-}  // namespace
+// A hint asked in the twentieth of a second after a move, before the first short search has
+// answered, waits that long for it (the answer is due then) rather than a frame or more later.
+constexpr int kFirstAnswerWaitSteps = 20;
+constexpr auto kFirstAnswerWaitStep = std::chrono::milliseconds(5);
 
-void HintShow(GameSession& session) {
-    SessionHintFollow(session);
-    if (!session.hints) return;
-    // The full search's answer if it comes within the wait, else the first search's most
-    // promising move.
-    std::optional<HintAnswer> answer = session.hints->Answer();
-    for (int i = 0; i < kAnswerWaitSteps && !(answer && answer->searchEnded); ++i) {
-        std::this_thread::sleep_for(kAnswerWaitStep);
-        answer = session.hints->Answer();
-    }
-    if (!answer) return;
-    if (answer->verdict == Verdict::NotWinnable) {
+void HintAnswerShow(GameSession& session, const HintAnswer& answer) {
+    if (answer.verdict == Verdict::NotWinnable) {
         HintLostShow(session);
         return;
     }
-    if (!answer->next) return;
-    const PlayerAction& next = *answer->next;
+    if (!answer.next) return;
+    const PlayerAction& next = *answer.next;
     HintMark mark;
     switch (next.kind) {
         case PlayerAction::Kind::StockClick:
@@ -55,6 +43,28 @@ void HintShow(GameSession& session) {
     }
     session.hintShown = mark;
     session.hintShownUntilMs = TickCountRead() + kHintShownMs;
+}
+
+}  // namespace
+
+void HintShow(GameSession& session) {
+    SessionHintFollow(session);
+    if (!session.hints) return;
+    std::optional<HintAnswer> answer = session.hints->Answer();
+    for (int i = 0; i < kFirstAnswerWaitSteps && !answer; ++i) {
+        std::this_thread::sleep_for(kFirstAnswerWaitStep);
+        answer = session.hints->Answer();
+    }
+    session.hintAsked = !answer;
+    if (answer) HintAnswerShow(session, *answer);
+}
+
+void HintAskedFollow(GameSession& session) {
+    if (!session.hintAsked || !session.hints) return;
+    const std::optional<HintAnswer> answer = session.hints->Answer();
+    if (!answer) return;
+    session.hintAsked = false;
+    HintAnswerShow(session, *answer);
 }
 
 }  // namespace dh

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -934,6 +936,13 @@ TEST(GameMainTest, EveryCommandNumberDoesItsOwnThing) {
              game.table.Work(0).Append(CardCode::FromRankSuit(kRankAce, Suit::Hearts, false));
              game.table.Work(0).Append(CardCode::FromRankSuit(2, Suit::Hearts, true));
              game.table.Work(1).Append(CardCode::FromRankSuit(kRankKing, Suit::Spades, true));
+             // The player looks at the table while the search decides it.
+             SessionHintFollow(s);
+             for (int i = 0; i < 500; ++i) {
+                 const std::optional<HintAnswer> answer = s.hints->Answer();
+                 if (answer && answer->searchEnded) break;
+                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
+             }
          },
          [](const GameSession&, const Before&, const Boxes& boxes) {
              return boxes == Boxes{"hint-lost"};
