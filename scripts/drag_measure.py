@@ -8,6 +8,7 @@ pixels at every size."""
 
 import glob
 import os
+import signal
 import subprocess
 
 DRAG_START = (280, 300)
@@ -102,3 +103,14 @@ def drag_positions(start, step):
 def drag_commands(area):
     """The game's drag on a screen where its picture lies in `area`, in screen pixels."""
     return drag_chain([screen_of(area, x, y) for x, y in drag_positions(DRAG_START, DRAG_STEP)])
+
+
+def stop(process):
+    """Ends a measured program: asked with SIGTERM, killed if it has not ended within 5 s."""
+    if process.poll() is None:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()

@@ -29,7 +29,6 @@ or when it is not installed: it is not one of the project's packages).
 import argparse
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
@@ -37,7 +36,7 @@ import tempfile
 import time
 
 from drag_measure import (DRAG_AFTER, DRAG_START, DRAG_STEP, cpu_now, drag_chain, drag_commands,
-                          drag_positions, scaled_area, screen_of, xdotool)
+                          drag_positions, scaled_area, screen_of, stop, xdotool)
 from private_xvfb import start_xvfb
 
 PEER = "/usr/games/sol"
@@ -46,16 +45,6 @@ PEER = "/usr/games/sol"
 PEER_CARD = (0.2135, 0.555)
 TARGET_FULL_OVER_WINDOW = 1.5
 TARGET_OURS_OVER_PEER = 0.5
-
-
-def stop(process):
-    if process.poll() is None:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=5)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
 
 
 def window_of(env, *how):

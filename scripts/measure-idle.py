@@ -33,14 +33,13 @@ Only the standard library, Xvfb and xdotool (and openbox for --fullscreen) are u
 import argparse
 import os
 import shutil
-import signal
 import statistics
 import subprocess
 import sys
 import time
 
 from drag_measure import (DRAG_AFTER, DRAG_INTERVAL, DRAG_START, DRAG_STEPS, cpu_now,
-                          drag_commands, scaled_area, screen_of, xdotool)
+                          drag_commands, scaled_area, screen_of, stop, xdotool)
 from private_xvfb import start_xvfb
 
 IDLE_SECONDS = 5.0
@@ -107,13 +106,7 @@ def run_once(program, env, cpu, area, mode):
             return None
         return idle, idle_wall, drag
     finally:
-        if process.poll() is None:
-            process.send_signal(signal.SIGTERM)
-            try:
-                process.wait(timeout=5)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait()
+        stop(process)
 
 
 def main():

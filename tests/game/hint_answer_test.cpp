@@ -27,15 +27,6 @@ std::optional<HintAnswer> HintAwaited(const HintSearch& hints, bool ended) {
     return std::nullopt;
 }
 
-std::string Ascending13(const char* suit, int topRank) {
-    static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
-                                         "8", "9", "10", "J", "Q", "K"};
-    std::string cards;
-    for (int r = 0; r < topRank; ++r)
-        cards += std::string(" +") + kRanks[r] + suit;
-    return cards;
-}
-
 // Klondike with clubs and diamonds home, spades home up to the Two. The heart Two lies on the heart
 // Ace, the spade Four and the heart Three and Four, all face down; the spade Three on the spades
 // King down to Five, face down; the other hearts lie where only their turn can take them.
@@ -49,9 +40,9 @@ std::string Ascending13(const char* suit, int topRank) {
 // for a King.
 void OneWinningMoveTable(Game& game) {
     test::EmptyTable(game, Variation::Klondike);
-    test::PileSet(game, TargetPile(0), Ascending13("C", 13));
-    test::PileSet(game, TargetPile(1), Ascending13("D", 13));
-    test::PileSet(game, TargetPile(2), Ascending13("S", 2));
+    test::PileSet(game, TargetPile(0), test::AscendingNames("C", 13));
+    test::PileSet(game, TargetPile(1), test::AscendingNames("D", 13));
+    test::PileSet(game, TargetPile(2), test::AscendingNames("S", 2));
     test::PileSet(game, WorkPile(0), "-4H -3H -4S -AH +2H");
     test::PileSet(game, WorkPile(1), "-KS -QS -JS -10S -9S -8S -7S -6S -5S +3S");
     test::PileSet(game, WorkPile(2), "+KH");

@@ -41,6 +41,17 @@ inline std::vector<CardCode> CardsNamed(const std::string& names) {
     return cards;
 }
 
+// The face-up cards of `suit` ("C", "D", "H", "S") from the Ace up to `topRank`, in the names
+// above: a target pile built that far.
+inline std::string AscendingNames(const char* suit, int topRank) {
+    static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
+                                         "8", "9", "10", "J", "Q", "K"};
+    std::string cards;
+    for (int r = 0; r < topRank; ++r)
+        cards += std::string(" +") + kRanks[r] + suit;
+    return cards;
+}
+
 inline void PileSet(Game& game, PileId pile, const std::string& names) {
     Pile p = game.table.PileAt(pile);
     p.Clear();

@@ -106,15 +106,6 @@ std::string SuitRun(const char* suit) {
     return cards;
 }
 
-std::string Ascending(const char* suit, int topRank) {
-    static const char* const kRanks[] = {"A", "2", "3",  "4", "5", "6", "7",
-                                         "8", "9", "10", "J", "Q", "K"};
-    std::string cards;
-    for (int r = 0; r < topRank; ++r)
-        cards += std::string(" +") + kRanks[r] + suit;
-    return cards;
-}
-
 // Tables whose fate is plain by hand.
 const TableCase kTables[] = {
     // The Two of hearts covers its own Ace: it could go only on a black Three (there is none),
@@ -142,10 +133,10 @@ const TableCase kTables[] = {
     // onto the spade King) does the Jack come free.
     {"spades come back down",
      Variation::Klondike,
-     {{TargetPile(0), Ascending("C", 13)},
-      {TargetPile(1), Ascending("D", 13)},
-      {TargetPile(2), Ascending("S", 13)},
-      {TargetPile(3), Ascending("H", 10)},
+     {{TargetPile(0), test::AscendingNames("C", 13)},
+      {TargetPile(1), test::AscendingNames("D", 13)},
+      {TargetPile(2), test::AscendingNames("S", 13)},
+      {TargetPile(3), test::AscendingNames("H", 10)},
       {WorkPile(0), "-JH -QH +KH"}},
      0,
      Verdict::Winnable},
