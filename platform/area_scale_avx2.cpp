@@ -107,8 +107,16 @@ struct ShortPixels {
         __m256i p[2];
         for (uint32_t k = 0; k < 2; ++k) {
             const uint32_t at = x + 2 * k;
-            const __m256i beside =
-                _mm256_inserti128_si256(_mm256_castsi128_si256(Beside(at)), Beside(at + 1), 1);
+            // Both pixels' sums loaded into one register and shuffled there at once: one shuffle
+            // instead of two and an insert, all three on the port the packing below needs too.
+            const __m256i both = _mm256_inserti128_si256(
+                _mm256_castsi128_si256(
+                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * (first[at] - s0)))),
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * (first[at + 1] - s0))),
+                1);
+            const __m256i beside = _mm256_shuffle_epi8(
+                both, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1,
+                                       8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
             const __m256i weights =
                 _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * at));
             p[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(beside, weights),
