@@ -37,6 +37,11 @@
 // AVX2 kernels of area_scale.h cut it to about a third: measured in rounds beside the window
 // on a shared machine (make drag), full screen at 1920 x 1080 costs 1.3 to 1.4 times the window
 // (was 1.8 to 2.1); at 3840 x 2160, with eight screen pixels to a frame pixel, 2.3 times.
+// The drag's changed pieces arrive merged (screen_rects.h: a few rectangles instead of dozens
+// of strips, or of the one around them all), and the short kernel writes eight pixels at a time:
+// measured in alternating runs of the full-screen drag, 7 per cent less CPU than before both.
+// What is left: a third of the drag's CPU is the game's own drawing, a quarter the scaling, and
+// a quarter the puts to the X server, SDL's event pump and the sleep of each refresh.
 // DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
 // nearest-neighbour scaling of the whole picture, and DECKHAVEN_PRESENT=surface SDL's window
 // surface, to compare them or to step around a window system that misbehaves.
