@@ -102,22 +102,37 @@ struct ShortPixels {
             _mm_add_epi32(_mm_madd_epi16(Beside(x), weights), _mm_set1_epi32(1 << (shift - 1)));
         return _mm_srli_epi32(sum, static_cast<int>(shift));
     }
+    // Pixels at and at + 1 as [at | at + 1], channels in 32 bits. Both pixels' sums are loaded
+    // into one register and shuffled there at once: one shuffle instead of two and an insert, all
+    // three on the port the packing needs too.
+    DH_AVX2 __m256i Two(uint32_t at) const {
+        const __m256i both = _mm256_inserti128_si256(
+            _mm256_castsi128_si256(
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * (first[at] - s0)))),
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(sums + 4 * (first[at + 1] - s0))), 1);
+        const __m256i beside = _mm256_shuffle_epi8(
+            both, _mm256_setr_epi8(0, 1, 8, 9, 2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15, 0, 1, 8, 9,
+                                   2, 3, 10, 11, 4, 5, 12, 13, 6, 7, 14, 15));
+        const __m256i weights =
+            _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * at));
+        return _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(beside, weights),
+                                                  _mm256_set1_epi32(1 << (shift - 1))),
+                                 static_cast<int>(shift));
+    }
     DH_AVX2 __m128i Four(uint32_t x) const {
-        // [x | x + 1] and [x + 2 | x + 3], channels in 32 bits.
-        __m256i p[2];
-        for (uint32_t k = 0; k < 2; ++k) {
-            const uint32_t at = x + 2 * k;
-            const __m256i beside =
-                _mm256_inserti128_si256(_mm256_castsi128_si256(Beside(at)), Beside(at + 1), 1);
-            const __m256i weights =
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(pairs + 8 * at));
-            p[k] = _mm256_srli_epi32(_mm256_add_epi32(_mm256_madd_epi16(beside, weights),
-                                                      _mm256_set1_epi32(1 << (shift - 1))),
-                                     static_cast<int>(shift));
-        }
         // [x, x + 2 | x + 1, x + 3] in 16 bits, put in order, then in bytes.
-        const __m256i words = _mm256_permute4x64_epi64(_mm256_packus_epi32(p[0], p[1]), 0xD8);
+        const __m256i words =
+            _mm256_permute4x64_epi64(_mm256_packus_epi32(Two(x), Two(x + 2)), 0xD8);
         return _mm_packus_epi16(_mm256_castsi256_si128(words), _mm256_extracti128_si256(words, 1));
+    }
+    // Pixels x to x + 7 as 32 bytes: packed to bytes in two steps for all eight, and put in order
+    // once at the end (half the packing instructions of two times Four).
+    DH_AVX2 __m256i Eight(uint32_t x) const {
+        // [x, x + 2 | x + 1, x + 3] and [x + 4, x + 6 | x + 5, x + 7] in 16 bits, then in bytes:
+        // x, x + 2, x + 4, x + 6 | x + 1, x + 3, x + 5, x + 7.
+        const __m256i bytes = _mm256_packus_epi16(_mm256_packus_epi32(Two(x), Two(x + 2)),
+                                                  _mm256_packus_epi32(Two(x + 4), Two(x + 6)));
+        return _mm256_permutevar8x32_epi32(bytes, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
     }
 };
 
@@ -128,13 +143,19 @@ DH_AVX2 inline void PixelStore(uint8_t* to, __m128i channels) {
     std::memcpy(to, &pixel, 4);
 }
 
-// A target row x0 to x1 from `out` on: four pixels at a time, then the last ones singly; the
-// fourth byte of each 0. (Stores that stream past the cache, since only the X server reads these
-// pixels, were measured slower in a drag than these.)
+// A target row x0 to x1 from `out` on: eight pixels at a time where the pixels come so, then four,
+// then the last ones singly; the fourth byte of each 0. (Stores that stream past the cache, since
+// only the X server reads these pixels, were measured slower in a drag than these.)
 template <class Pixels>
 DH_AVX2 inline void RowStore(uint8_t* out, uint32_t x0, uint32_t x1, const Pixels& pixels) {
     const __m128i noFourthByte = _mm_set1_epi32(0x00FFFFFF);
     uint32_t x = x0;
+    if constexpr (requires { pixels.Eight(x); }) {
+        const __m256i noFourthBytes = _mm256_set1_epi32(0x00FFFFFF);
+        for (; x + 8 <= x1; x += 8, out += 32)
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out),
+                                _mm256_and_si256(pixels.Eight(x), noFourthBytes));
+    }
     for (; x + 4 <= x1; x += 4, out += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out),
                          _mm_and_si128(pixels.Four(x), noFourthByte));

@@ -38,7 +38,9 @@ void AreaScaleTwoTapsAvx2(const AreaScaleTwoTaps& job);
 // instruction on 16-bit lanes, twice the pixels of an instruction as above. The screens of
 // 16:9 displays are such sizes (1024 x 768 to 1440 x 1080: multiples of 128; to 2880 x 2160:
 // of 256). The product of the weights carries the factor 2^(columnShift + rowShift), so the sum
-// is rounded at 2^(23 - both) and shifted by 24 - both: the same bytes again.
+// is rounded at 2^(23 - both) and shifted by 24 - both: the same bytes again. Its rows are bound
+// by the one port that shuffles and packs, so two pixels' sums share one shuffle and eight pixels
+// are packed to bytes together.
 // `columnPairs` holds, per target column, its two weights shifted down, four times over (eight
 // 16-bit values); `sums` four 16-bit sums per source column.
 inline constexpr uint32_t kAreaScaleShortShift = 6;

@@ -37,6 +37,11 @@
 // AVX2 kernels of area_scale.h cut it to about a third: measured in rounds beside the window
 // on a shared machine (make drag), full screen at 1920 x 1080 costs 1.3 to 1.4 times the window
 // (was 1.8 to 2.1); at 3840 x 2160, with eight screen pixels to a frame pixel, 2.3 times.
+// The drag's changed pieces arrive merged (screen_rects.h: a few rectangles instead of dozens
+// of strips, or of the one around them all), and the short kernel writes eight pixels at a time:
+// measured in alternating runs of the full-screen drag, 7 per cent less CPU than before both.
+// What is left: a third of the drag's CPU is the game's own drawing, a quarter the scaling, and
+// a quarter the puts to the X server, SDL's event pump and the sleep of each refresh.
 // DECKHAVEN_PRESENT=renderer keeps SDL's renderer with
 // nearest-neighbour scaling of the whole picture, and DECKHAVEN_PRESENT=surface SDL's window
 // surface, to compare them or to step around a window system that misbehaves.
@@ -74,6 +79,7 @@
 #include "platform/area_scale.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/screen_rects.h"
 #include "platform/ticks.h"
 #include "platform/window_pointer.h"
 #include "platform/x11_input_wait.h"
@@ -643,7 +649,7 @@ class SdlBackend final : public Backend {
             const ScreenRect reached = scaler_.TargetOf(r);
             if (reached.w != 0) scaledRects_.push_back(reached);
         }
-        RectsMerge(scaledRects_);
+        ScreenRectsMerge(scaledRects_);
         for (ScreenRect& reached : scaledRects_) {
             scaler_.Scale(source, into, reached);
             reached.x += scaledArea_.x;
@@ -652,30 +658,6 @@ class SdlBackend final : public Backend {
         if (everything) return WindowWholePut();
         if (scaledRects_.empty()) return true;
         return WindowRectsPut(scaledRects_);
-    }
-
-    // Rectangles that overlap much (a card's old and new place, its shadow, the pointer) are
-    // scaled once as the rectangle around them, whenever that is no larger than the two apart.
-    static void RectsMerge(std::vector<ScreenRect>& rects) {
-        const auto area = [](const ScreenRect& r) { return int64_t{r.w} * r.h; };
-        bool merged = true;
-        while (merged) {
-            merged = false;
-            for (size_t i = 0; i < rects.size() && !merged; ++i) {
-                for (size_t j = i + 1; j < rects.size() && !merged; ++j) {
-                    const ScreenRect& a = rects[i];
-                    const ScreenRect& b = rects[j];
-                    const int32_t x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-                    const int32_t x1 = std::max(a.x + a.w, b.x + b.w);
-                    const int32_t y1 = std::max(a.y + a.h, b.y + b.h);
-                    const ScreenRect around{x0, y0, x1 - x0, y1 - y0};
-                    if (area(around) > area(a) + area(b)) continue;
-                    rects[i] = around;
-                    rects.erase(rects.begin() + static_cast<ptrdiff_t>(j));
-                    merged = true;
-                }
-            }
-        }
     }
 
     // The window's logical size and pixels, and where the frame lies in them, for the pointer.

@@ -10,6 +10,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
+#include "platform/screen_rects.h"
 
 namespace dh {
 
@@ -71,8 +72,9 @@ std::optional<Surface> SurfaceCurrent() {
     return Surface{{display.pixels.data(), display.pitch}, 0};
 }
 
-// More rectangles than this are shown as the one rectangle around them all: past a few dozen, the
-// cost of each upload call outweighs the pixels saved.
+// More rectangles than this, once merged where merging costs no pixels (screen_rects.h), are
+// shown as the one rectangle around them all: past a few dozen, the cost of each upload call
+// outweighs the pixels saved.
 constexpr size_t kRectsShownApart = 48;
 
 }  // namespace
@@ -217,7 +219,6 @@ void ScreenUnlock(std::span<const ScreenRect> changed) {
         shown.push_back({0, 0, static_cast<int32_t>(width), static_cast<int32_t>(height)});
         display.wholePending = false;
     } else {
-        int64_t left = width, top = height, right = 0, bottom = 0;
         for (const ScreenRect& r : changed) {
             // Cut to the screen in 64 bits: a rectangle's far edge may lie past 2^31.
             const int64_t x0 = std::max<int64_t>(r.x, 0);
@@ -227,15 +228,19 @@ void ScreenUnlock(std::span<const ScreenRect> changed) {
             if (x0 >= x1 || y0 >= y1) continue;
             shown.push_back({static_cast<int32_t>(x0), static_cast<int32_t>(y0),
                              static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)});
-            left = std::min(left, x0);
-            top = std::min(top, y0);
-            right = std::max(right, x1);
-            bottom = std::max(bottom, y1);
         }
+        ScreenRectsMerge(shown);
         if (shown.size() > kRectsShownApart) {
-            shown.assign(1,
-                         {static_cast<int32_t>(left), static_cast<int32_t>(top),
-                          static_cast<int32_t>(right - left), static_cast<int32_t>(bottom - top)});
+            ScreenRect around = shown[0];
+            for (const ScreenRect& r : shown) {
+                const int32_t x1 = std::max(around.x + around.w, r.x + r.w);
+                const int32_t y1 = std::max(around.y + around.h, r.y + r.h);
+                around.x = std::min(around.x, r.x);
+                around.y = std::min(around.y, r.y);
+                around.w = x1 - around.x;
+                around.h = y1 - around.y;
+            }
+            shown.assign(1, around);
         }
     }
     backend->Present({surface->at.pixels, display.width, display.height, surface->at.pitch,
