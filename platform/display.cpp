@@ -76,6 +76,10 @@ std::optional<Surface> SurfaceCurrent() {
 // shown as the one rectangle around them all: past a few dozen, the cost of each upload call
 // outweighs the pixels saved.
 constexpr size_t kRectsShownApart = 48;
+// Merging looks at every pair again after each merge; past this many rectangles (a frame redrawn
+// in many pieces, never a drag) it would cost more than it saves, and they are shown as the one
+// rectangle around them all.
+constexpr size_t kRectsMergedAtMost = 256;
 
 }  // namespace
 
@@ -229,7 +233,7 @@ void ScreenUnlock(std::span<const ScreenRect> changed) {
             shown.push_back({static_cast<int32_t>(x0), static_cast<int32_t>(y0),
                              static_cast<int32_t>(x1 - x0), static_cast<int32_t>(y1 - y0)});
         }
-        ScreenRectsMerge(shown);
+        if (shown.size() <= kRectsMergedAtMost) ScreenRectsMerge(shown);
         if (shown.size() > kRectsShownApart) {
             ScreenRect around = shown[0];
             for (const ScreenRect& r : shown) {
