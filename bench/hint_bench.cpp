@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -28,6 +29,7 @@
 #include "game/solver/line_play.h"
 #include "game/solver/solver.h"
 #include "game/solver/solver_board.h"
+#include "tools/number_argument.h"
 
 namespace {
 const char* const kNames[dh::kVariationCount] = {
@@ -129,12 +131,16 @@ int main(int argc, char** argv) {
     uint32_t perGame = 25;
     std::vector<uint32_t> variations;
     for (int i = 1; i + 1 < argc; i += 2) {
-        const auto value = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-        if (std::strcmp(argv[i], "--seeds") == 0) {
+        // A value that does not read as a number is refused as an unknown option is.
+        const std::optional<unsigned long> number =
+            dh::tools::NumberArgument(argv[i + 1], 0xFFFFFFFFul);
+        const auto value = static_cast<uint32_t>(number.value_or(0));
+        if (number && std::strcmp(argv[i], "--seeds") == 0) {
             seeds = value;
-        } else if (std::strcmp(argv[i], "--per-game") == 0) {
+        } else if (number && std::strcmp(argv[i], "--per-game") == 0) {
             perGame = value;
-        } else if (std::strcmp(argv[i], "--variation") == 0 && value < dh::kVariationCount) {
+        } else if (number && std::strcmp(argv[i], "--variation") == 0 &&
+                   value < dh::kVariationCount) {
             variations.push_back(value);
         } else {
             std::fputs("usage: hint_bench [--seeds N] [--per-game P] [--variation V]...\n", stderr);

@@ -15,10 +15,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "game/game.h"
 #include "game/solver/solver.h"
+#include "tools/number_argument.h"
 
 namespace {
 const char* const kNames[dh::kVariationCount] = {
@@ -50,12 +52,16 @@ int main(int argc, char** argv) {
     uint32_t budgetMs = 5000;
     std::vector<uint32_t> variations;
     for (int i = 1; i + 1 < argc; i += 2) {
-        const auto value = static_cast<uint32_t>(std::strtoul(argv[i + 1], nullptr, 10));
-        if (std::strcmp(argv[i], "--seeds") == 0) {
+        // A value that does not read as a number is refused as an unknown option is.
+        const std::optional<unsigned long> number =
+            dh::tools::NumberArgument(argv[i + 1], 0xFFFFFFFFul);
+        const auto value = static_cast<uint32_t>(number.value_or(0));
+        if (number && std::strcmp(argv[i], "--seeds") == 0) {
             seeds = value;
-        } else if (std::strcmp(argv[i], "--budget-ms") == 0) {
+        } else if (number && std::strcmp(argv[i], "--budget-ms") == 0) {
             budgetMs = value;
-        } else if (std::strcmp(argv[i], "--variation") == 0 && value < dh::kVariationCount) {
+        } else if (number && std::strcmp(argv[i], "--variation") == 0 &&
+                   value < dh::kVariationCount) {
             variations.push_back(value);
         } else {
             std::fputs("usage: solve_bench [--seeds N] [--budget-ms M] [--variation V]...\n",
