@@ -14,8 +14,9 @@ bool DealWinnable(Game& game, const WinnableDealBudget& budget) {
     const Clock::time_point end = Clock::now() + std::chrono::milliseconds(budget.totalMs);
     const std::atomic<bool> cancel{false};
     // The result holds a whole winning line: too large for the stack of the game's thread. Each
-    // solve starts it afresh.
+    // solve starts it afresh, and works in the memory the one before it used.
     const auto result = std::make_unique<SolverResult>();
+    SolverMemory memory;
     for (;;) {
         NewGame(game);
         const auto left =
@@ -24,7 +25,7 @@ bool DealWinnable(Game& game, const WinnableDealBudget& budget) {
         SolverBudget solve;
         solve.milliseconds =
             static_cast<uint32_t>(left < budget.perDealMs ? left : budget.perDealMs);
-        Solve(game.table, game.variation, solve, cancel, *result);
+        Solve(game.table, game.variation, solve, cancel, *result, memory);
         if (result->verdict == Verdict::Winnable) return true;
     }
 }

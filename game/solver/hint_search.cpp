@@ -83,11 +83,11 @@ void HintSearch::Work() {
         // The first, short search; its answer stands only when it decided or could not go on.
         SolverBudget first = budget_;
         first.milliseconds = std::min(budget_.milliseconds, kHintFirstAnswerMs);
-        Solve(table, v, first, cancel_, *result_);
+        Solve(table, v, first, cancel_, *result_, memory_);
         if (result_->cancelled) continue;
         if (result_->verdict == Verdict::Undecided && first.milliseconds < budget_.milliseconds) {
             Publish(AnswerOf(*result_, job, false));
-            Solve(table, v, budget_, cancel_, *result_);
+            Solve(table, v, budget_, cancel_, *result_, memory_);
             if (result_->cancelled) continue;
         }
         Publish(AnswerOf(*result_, job, true));

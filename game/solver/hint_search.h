@@ -81,7 +81,9 @@ class HintSearch {
     std::optional<HintAnswer> answer_;
     // Read by the solver at every position.
     std::atomic<bool> cancel_{false};
-    std::unique_ptr<SolverResult> result_;  // the worker's alone
+    // The worker's alone.
+    std::unique_ptr<SolverResult> result_;
+    SolverMemory memory_;
     std::thread worker_;
 };
 

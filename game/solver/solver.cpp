@@ -17,11 +17,22 @@ namespace {
 // as deep as a search goes.
 constexpr uint32_t kMaxDepth = 6000;
 
-struct Frame {
-    TableBlock table;
-    MoveList moves;
-    uint32_t next = 0;
+}  // namespace
+
+struct SolverMemory::Parts {
+    struct Frame {
+        TableBlock table;
+        MoveList moves;
+        uint32_t next = 0;
+    };
+    // Frame d is the position at depth d; the room for all is reserved at once, and frames once
+    // made stay for the next solve (each is written before it is read).
+    std::vector<Frame> frames;
+    VisitedTable visited;
 };
+
+namespace {
+using Frame = SolverMemory::Parts::Frame;
 
 using Clock = std::chrono::steady_clock;
 
@@ -44,27 +55,39 @@ bool LineWrite(SolverBoard& board, const TableBlock& root, const Frame* frames, 
     return true;
 }
 
+uint64_t FramesBytes() {
+    return uint64_t{kMaxDepth} * sizeof(Frame);
+}
+
+// What the visited table may take of a budget: the rest once the stack's room is set aside.
+uint64_t VisitedBytes(const SolverBudget& budget) {
+    return budget.memoryBytes > FramesBytes() + (1u << 20) ? budget.memoryBytes - FramesBytes()
+                                                           : 1u << 20;
+}
+}  // namespace
+
+SolverMemory::SolverMemory() : parts_(std::make_unique<Parts>()) {
+    parts_->frames.reserve(kMaxDepth);
+    parts_->frames.emplace_back();
+}
+SolverMemory::~SolverMemory() = default;
+
+namespace {
 class Search {
   public:
-    Search(Variation v, const SolverBudget& budget, const std::atomic<bool>& cancel)
+    Search(Variation v, const SolverBudget& budget, const std::atomic<bool>& cancel,
+           SolverMemory::Parts& memory)
         : board_(v),
-          frames_(FramesReserved()),
-          visited_(budget.memoryBytes > FramesBytes() + (1u << 20)
-                       ? budget.memoryBytes - FramesBytes()
-                       : 1u << 20),
+          frames_(memory.frames),
+          visited_(memory.visited),
           budget_(budget),
-          cancel_(cancel) {}
+          cancel_(cancel) {
+        visited_.Prepare(VisitedBytes(budget));
+    }
 
     void Run(const TableBlock& table, SolverResult& result);
 
   private:
-    static uint64_t FramesBytes() { return uint64_t{kMaxDepth} * sizeof(Frame); }
-    static std::vector<Frame> FramesReserved() {
-        std::vector<Frame> frames;
-        frames.reserve(kMaxDepth);
-        frames.emplace_back();
-        return frames;
-    }
     bool OutOfTime(uint64_t positions) const {
         return positions % 256 == 0 && MillisecondsSince(start_) >= budget_.milliseconds;
     }
@@ -75,8 +98,8 @@ class Search {
     PassEnd Pass(const TableBlock& root, bool& complete, SolverResult& result);
 
     SolverBoard board_;
-    std::vector<Frame> frames_;
-    VisitedTable visited_;
+    std::vector<Frame>& frames_;
+    VisitedTable& visited_;
     SolverBudget budget_;
     const std::atomic<bool>& cancel_;
     Clock::time_point start_ = Clock::now();
@@ -144,10 +167,8 @@ Search::PassEnd Search::Pass(const TableBlock& root, bool& complete, SolverResul
             complete = false;
             continue;
         }
-        if (++depth > deepest_) {
-            deepest_ = depth;
-            frames_.emplace_back();
-        }
+        if (++depth > deepest_) deepest_ = depth;
+        if (depth == frames_.size()) frames_.emplace_back();
         Frame& child = frames_[depth];
         child.table = board_.Table();
         child.next = 0;
@@ -206,9 +227,15 @@ void Search::Run(const TableBlock& table, SolverResult& result) {
 }  // namespace
 
 void Solve(const TableBlock& table, Variation v, const SolverBudget& budget,
-           const std::atomic<bool>& cancel, SolverResult& result) {
-    const auto search = std::make_unique<Search>(v, budget, cancel);
+           const std::atomic<bool>& cancel, SolverResult& result, SolverMemory& memory) {
+    const auto search = std::make_unique<Search>(v, budget, cancel, memory.Held());
     search->Run(table, result);
+}
+
+void Solve(const TableBlock& table, Variation v, const SolverBudget& budget,
+           const std::atomic<bool>& cancel, SolverResult& result) {
+    SolverMemory memory;
+    Solve(table, v, budget, cancel, result, memory);
 }
 
 }  // namespace dh

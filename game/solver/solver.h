@@ -50,6 +50,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <memory>
 
 #include "game/table.h"
 #include "game/variation.h"
@@ -100,9 +101,30 @@ struct SolverResult {
     bool cancelled = false;
 };
 
+// The memory a solve works in: its stack of positions and its table of visited positions. A
+// caller that solves again and again (the hint's thread, twice after every move) keeps one and
+// hands it to each solve, which then neither fetches megabytes afresh nor has their pages faulted
+// in again; only a visited table that a long search had grown is given back. One solve at a time.
+class SolverMemory {
+  public:
+    SolverMemory();
+    ~SolverMemory();
+    SolverMemory(const SolverMemory&) = delete;
+    SolverMemory& operator=(const SolverMemory&) = delete;
+
+    struct Parts;
+    Parts& Held() { return *parts_; }
+
+  private:
+    std::unique_ptr<Parts> parts_;
+};
+
 // Solves the table of variation v. `cancel` is read throughout; once it holds, the answer is
-// Undecided at once. The result is large (the line): keep it off small stacks.
+// Undecided at once. The result is large (the line): keep it off small stacks. The first form
+// works in memory of its own, the second in `memory`.
 void Solve(const TableBlock& table, Variation v, const SolverBudget& budget,
            const std::atomic<bool>& cancel, SolverResult& result);
+void Solve(const TableBlock& table, Variation v, const SolverBudget& budget,
+           const std::atomic<bool>& cancel, SolverResult& result, SolverMemory& memory);
 
 }  // namespace dh

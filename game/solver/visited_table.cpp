@@ -8,13 +8,18 @@ namespace {
 constexpr uint64_t kFirstSlots = uint64_t{1} << 17;
 }
 
-VisitedTable::VisitedTable(uint64_t bytes) {
+void VisitedTable::Prepare(uint64_t bytes) {
     slotCeiling_ = 1024;
     while (slotCeiling_ * 2 * sizeof(uint64_t) <= bytes)
         slotCeiling_ *= 2;
-    slotCount_ = slotCeiling_ < kFirstSlots ? slotCeiling_ : kFirstSlots;
-    slots_.reset(static_cast<uint64_t*>(std::calloc(slotCount_, sizeof(uint64_t))));
-    if (!slots_) slotCount_ = 0;
+    const uint64_t first = slotCeiling_ < kFirstSlots ? slotCeiling_ : kFirstSlots;
+    if (slots_ && slotCount_ == first) {
+        Clear();
+        return;
+    }
+    slots_.reset(static_cast<uint64_t*>(std::calloc(first, sizeof(uint64_t))));
+    slotCount_ = slots_ ? first : 0;
+    used_ = 0;
 }
 
 bool VisitedTable::Grow() {

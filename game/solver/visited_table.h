@@ -13,8 +13,12 @@ namespace dh {
 
 class VisitedTable {
   public:
-    // At most the largest power-of-two number of slots that fits `bytes` (at least 1024).
-    explicit VisitedTable(uint64_t bytes);
+    // Holds nothing until Prepare.
+    VisitedTable() = default;
+    // Readies the table for a new search: empty, at its first size, and from now on at most the
+    // largest power-of-two number of slots that fits `bytes` (at least 1024). A block of the first
+    // size is kept and cleared; a larger one, grown by the last search, is given back.
+    void Prepare(uint64_t bytes);
     // False when the block could not be had.
     bool Ready() const { return slots_ != nullptr; }
 
