@@ -17,6 +17,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/mouse.h"
+#include "tests/file_bytes.h"
 
 namespace dh {
 namespace {
@@ -237,9 +238,7 @@ TEST_F(HeadlessScreen, ScreenshotOfATestFrame) {
     const std::filesystem::path file = dir / ("screen_test_" + std::to_string(::getpid()) + ".bmp");
     ASSERT_TRUE(ScreenShotWrite(file.c_str()));
     EXPECT_EQ(HeadlessFrameLast().presents, 1u);  // reading the screen shows nothing again
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bmp((std::istreambuf_iterator<char>(in)),
-                                   std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> bmp = test::FileBytes(file);
     if (dirEnv == nullptr) std::filesystem::remove(file);
     ASSERT_EQ(bmp.size(), 54u + 96 * 3 * 64);
     EXPECT_EQ(bmp[0], 'B');

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -21,6 +22,7 @@ extern char** environ;
 namespace dh::testing {
 // desktop_x11.cpp, kept apart from Xlib's macros.
 bool WindowManagerRunning(const std::string& display);
+std::vector<uint8_t> RootPicture(const std::string& display);
 }  // namespace dh::testing
 
 namespace dh {
@@ -44,12 +46,17 @@ CommandResult Shell(const std::string& command) {
     return result;
 }
 
+// Asks the condition until it holds or the time is over. The pause between asks grows from 5 to
+// 40 ms: many conditions take a screenshot, and asking every 5 ms would take the processor from
+// the program that is being waited for.
 template <typename Condition>
 bool WaitFor(Condition&& condition, int milliseconds = 3000) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    int pause = 5;
     while (std::chrono::steady_clock::now() < until) {
         if (condition()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+        pause = pause < 40 ? pause * 2 : 40;
     }
     return condition();
 }

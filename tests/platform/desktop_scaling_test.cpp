@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/area_scale.h"
+#include "tests/file_bytes.h"
 #include "tests/platform/desktop_process.h"
 
 namespace dh {
@@ -153,8 +154,7 @@ class ScalingTest : public ::testing::Test {
         std::error_code error;
         if (fs::file_size(kept, error) == size &&
             fs::last_write_time(kept, error) >= fs::last_write_time(DECKHAVEN_TABLE_PICTURE)) {
-            std::ifstream in(kept, std::ios::binary);
-            picture.assign(std::istreambuf_iterator<char>(in), {});
+            picture = test::FileBytes<std::string>(kept);
             if (picture.size() == size) return picture;
         }
         picture = Shell("/usr/bin/convert " DECKHAVEN_TABLE_PICTURE
@@ -176,10 +176,8 @@ class ScalingTest : public ::testing::Test {
     static bool LogoClose(const std::string& display, const std::string& id, ScreenSize screen,
                           const Placement& p, Comparison& seen);
 
-    static std::string Screenshot(const std::string& display) {
-        return Shell("DISPLAY=" + display +
-                     " /usr/bin/import -window root -depth 8 rgb:- 2>/dev/null")
-            .output;
+    static std::vector<uint8_t> Screenshot(const std::string& display) {
+        return testing::RootPicture(display);
     }
 
     pid_t manager_ = 0;
@@ -220,8 +218,8 @@ struct Comparison {
                std::to_string(barsLit) + " bar pixels not black";
     }
 };
-Comparison ScaledCompare(const std::string& shot, const std::string& expected, ScreenSize screen,
-                         const Placement& p) {
+Comparison ScaledCompare(const std::vector<uint8_t>& shot, const std::string& expected,
+                         ScreenSize screen, const Placement& p) {
     Comparison c;
     c.tolerance = ToleranceOf(p.area);
     if (shot.size() != size_t(screen.w) * size_t(screen.h) * 3 ||
@@ -290,7 +288,7 @@ bool ScalingTest::LogoClose(const std::string& display, const std::string& id, S
     return false;
 }
 
-bool FaceWhite(const std::string& shot, ScreenSize screen, std::array<int, 2> at) {
+bool FaceWhite(const std::vector<uint8_t>& shot, ScreenSize screen, std::array<int, 2> at) {
     if (shot.size() != size_t(screen.w) * size_t(screen.h) * 3) return false;
     const auto* p = reinterpret_cast<const uint8_t*>(&shot[(size_t(screen.w) * at[1] + at[0]) * 3]);
     return p[0] > 225 && p[1] > 225 && p[2] > 225;
@@ -340,7 +338,7 @@ TEST_P(FullScreenScalingTest, TheTableIsScaledAndACardPressedOnItsCentreIsLifted
     }
     ASSERT_EQ(Shell(on + "xdotool sleep 0.2 mouseup 1 sleep 0.1").status, 0);
     ASSERT_EQ(Shell(on + MoveTo(p->ScreenOfFrame(kRestX, kRestY)) + " sleep 0.3").status, 0);
-    std::string shot;
+    std::vector<uint8_t> shot;
     EXPECT_TRUE(WaitFor(
         [&] {
             shot = Screenshot(display);
@@ -399,7 +397,7 @@ TEST_P(SwitchScalingTest, FullScreenAndWindowSwitchKeepTheGame) {
     ASSERT_EQ(Shell(on + MoveTo({target[0] - 40, target[1] + 40}) + " sleep 0.2").status, 0);
     ASSERT_EQ(Shell(on + MoveTo(target) + " sleep 0.3 mouseup 1 sleep 0.2").status, 0);
     ASSERT_EQ(Shell(on + MoveTo(p->ScreenOfFrame(kRestX, kRestY)) + " sleep 0.3").status, 0);
-    std::string shot;
+    std::vector<uint8_t> shot;
     EXPECT_TRUE(WaitFor(
         [&] {
             shot = Screenshot(display);

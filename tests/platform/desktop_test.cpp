@@ -93,10 +93,7 @@ class DesktopTest : public ::testing::Test {
     }
 
     // The X screen as 1024 x 768 RGB bytes.
-    static std::vector<uint8_t> Screenshot() {
-        const auto result = Shell("/usr/bin/import -window root -depth 8 rgb:- 2>/dev/null");
-        return {result.output.begin(), result.output.end()};
-    }
+    static std::vector<uint8_t> Screenshot() { return testing::RootPicture(""); }
 
     static std::unique_ptr<Xvfb> server;
     static std::string startFailure;
@@ -977,13 +974,13 @@ TEST_P(FullScreenTest, TheWholeTableIsShownInTheWindow) {
     // stands for (the screen pixel may cover parts of its neighbours and mixes their colours).
     std::string seen;
     const auto tableShown = [&] {
-        const auto shot = Shell(on + "/usr/bin/import -window root -depth 8 rgb:- 2>/dev/null");
-        if (shot.output.size() != size_t{kScreenW} * kScreenH * 3) {
+        const std::vector<uint8_t> shot = testing::RootPicture(own.Display());
+        if (shot.size() != size_t{kScreenW} * kScreenH * 3) {
             seen = "no screenshot";
             return false;
         }
         const auto shown = [&](int x, int y) {
-            return reinterpret_cast<const uint8_t*>(&shot.output[(size_t{kScreenW} * y + x) * 3]);
+            return reinterpret_cast<const uint8_t*>(&shot[(size_t{kScreenW} * y + x) * 3]);
         };
         int samples = 0, wrong = 0;
         for (int y = 24; y < kModeH; y += 8) {

@@ -1,8 +1,12 @@
 // Xlib kept apart from the tests: its macros (None, DisplayWidth, ...) clash with other headers.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/x11_window.h"
 
@@ -29,6 +33,58 @@ bool WindowManagerRunning(const std::string& display) {
     }
     XCloseDisplay(x);
     return running;
+}
+
+// The screen as 8-bit RGB bytes, row by row, read over a connection of our own (an empty display
+// name means $DISPLAY); empty when the server cannot be reached or its screen is not true colour.
+// Asked in this process rather than of a screenshot tool: the tests take a picture every few
+// milliseconds while they wait, and a tool's start cost more than the rest of their work.
+std::vector<uint8_t> RootPicture(const std::string& display) {
+    ::Display* x = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (x == nullptr) return {};
+    std::vector<uint8_t> rgb;
+    const int screen = DefaultScreen(x);
+    const Visual* visual = DefaultVisual(x, screen);
+    const int w = DisplayWidth(x, screen), h = DisplayHeight(x, screen);
+    XImage* image = visual->c_class == TrueColor
+                        ? XGetImage(x, RootWindow(x, screen), 0, 0, static_cast<unsigned>(w),
+                                    static_cast<unsigned>(h), AllPlanes, ZPixmap)
+                        : nullptr;
+    if (image != nullptr) {
+        // Each channel widened to eight bits the way a screenshot tool does: v * 255 / max.
+        struct Channel {
+            unsigned long mask;
+            int shift;
+            unsigned long max;
+            uint8_t Of(unsigned long pixel) const {
+                return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
+            }
+        };
+        const auto channel = [](unsigned long mask) {
+            return Channel{mask, std::countr_zero(mask), mask >> std::countr_zero(mask)};
+        };
+        const Channel red = channel(image->red_mask), green = channel(image->green_mask),
+                      blue = channel(image->blue_mask);
+        rgb.resize(size_t(w) * size_t(h) * 3);
+        size_t at = 0;
+        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+        for (int y = 0; y < h; ++y) {
+            const auto* row = reinterpret_cast<const uint8_t*>(image->data) +
+                              static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
+            for (int i = 0; i < w; ++i) {
+                const unsigned long pixel =
+                    direct ? row[4 * i] | (row[4 * i + 1] << 8) | (row[4 * i + 2] << 16) |
+                                 (static_cast<unsigned long>(row[4 * i + 3]) << 24)
+                           : XGetPixel(image, i, y);
+                rgb[at++] = red.Of(pixel);
+                rgb[at++] = green.Of(pixel);
+                rgb[at++] = blue.Of(pixel);
+            }
+        }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(x);
+    return rgb;
 }
 
 // Sends what a window manager sends when its close button is pressed: WM_PROTOCOLS with

@@ -15,6 +15,7 @@
 
 #include "platform/bytes.h"
 #include "platform/file.h"
+#include "tests/file_bytes.h"
 
 namespace dh::testing {
 
@@ -45,8 +46,7 @@ class ScratchFolder : public ::testing::Test {
         WriteBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
     }
     static std::string ReadText(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        return test::FileBytes<std::string>(path);
     }
 
     std::filesystem::path root_;

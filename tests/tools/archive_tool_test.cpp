@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/file_bytes.h"
+#include "tests/file_bytes.h"
 #include "tools/archive/archive_format.h"
 
 namespace {
@@ -28,7 +28,7 @@ void WriteFile(const fs::path& p, const Bytes& b) {
     out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
 }
 
-using dh::test::ReadFile;
+using dh::test::FileBytes;
 
 int RunTool(const std::string& args) {
     const std::string command =
@@ -61,8 +61,8 @@ TEST_F(ArchiveTool, ExtractWritesFilesAndRefusesEscapingNames) {
                               {"/tmp/absolute.txt", B("bad")},
                               {"Back.bmp", B("table")}});
     EXPECT_NE(RunTool("extract " + exe.string() + " " + (dir / "out").string()), 0);
-    EXPECT_EQ(ReadFile(dir / "out" / "CARDS" / "KA.BMP"), B("ace"));
-    EXPECT_EQ(ReadFile(dir / "out" / "Back.bmp"), B("table"));
+    EXPECT_EQ(FileBytes(dir / "out" / "CARDS" / "KA.BMP"), B("ace"));
+    EXPECT_EQ(FileBytes(dir / "out" / "Back.bmp"), B("table"));
     EXPECT_FALSE(fs::exists(dir / "outside.txt"));
     EXPECT_FALSE(fs::exists(dir / "out" / "outside.txt"));
 }
@@ -73,7 +73,7 @@ TEST_F(ArchiveTool, ReplaceKeepsTheProgramAndSwapsOneFile) {
     ASSERT_EQ(RunTool("replace " + exe.string() + " " + (dir / "game2").string() +
                       " back.BMP=" + (dir / "new.bmp").string()),
               0);
-    const Bytes out = ReadFile(dir / "game2");
+    const Bytes out = FileBytes(dir / "game2");
     const auto parsed = dh::archive::ArchiveParse(out);
     ASSERT_TRUE(parsed);
     EXPECT_EQ(Bytes(out.begin(), out.begin() + static_cast<long>(parsed->start)),
@@ -99,11 +99,11 @@ TEST_F(ArchiveTool, AttachTwiceLeavesOneArchive) {
     ASSERT_EQ(RunTool("attach " + (dir / "prog").string() + " " + (dir / "a.vqm").string()), 0);
     Bytes expected = B("PROGRAM");
     expected.insert(expected.end(), archive->begin(), archive->end());
-    EXPECT_EQ(ReadFile(dir / "prog"), expected);
+    EXPECT_EQ(FileBytes(dir / "prog"), expected);
     // A file that is not an archive is not attached.
     WriteFile(dir / "junk", B("not an archive"));
     EXPECT_NE(RunTool("attach " + (dir / "prog").string() + " " + (dir / "junk").string()), 0);
-    EXPECT_EQ(ReadFile(dir / "prog"), expected);
+    EXPECT_EQ(FileBytes(dir / "prog"), expected);
 }
 
 TEST_F(ArchiveTool, ListFailsOnAFileWithoutArchive) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/file_bytes.h"
+#include "tests/file_bytes.h"
 #include "tools/archive/archive_format.h"
 #include "tools/assets/catalog.h"
 #include "tools/assets/readers.h"
@@ -27,7 +27,7 @@ using Bytes = std::vector<std::uint8_t>;
 using dh::assets::Image;
 using dh::assets::Picture;
 
-using dh::test::ReadFile;
+using dh::test::FileBytes;
 
 std::uint32_t U32(const Bytes& b, std::size_t at) {
     return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
@@ -41,7 +41,7 @@ bool IsBlack(const dh::assets::Rgba& p) {
 class Attached : public ::testing::Test {
   protected:
     static void SetUpTestSuite() {
-        exe = new Bytes(ReadFile(DECKHAVEN_EXE));
+        exe = new Bytes(FileBytes(DECKHAVEN_EXE));
         auto parsed = dh::archive::ArchiveParse(*exe);
         files = new std::map<std::string, Bytes>();
         if (!parsed) return;
@@ -344,7 +344,7 @@ TEST_F(Attached, ToolkitSettingsFiles) {
 TEST(StagedCardSets, BuiltInAnnouncementAndFourColourDat) {
     const fs::path cards = fs::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS";
     EXPECT_TRUE(fs::exists(cards / "Deckhaven.shc"));
-    const Bytes dat = ReadFile(cards / "FourColour.dat");
+    const Bytes dat = FileBytes(cards / "FourColour.dat");
     ASSERT_GT(dat.size(), 28u);
     EXPECT_EQ(std::string(dat.begin(), dat.begin() + 4), "DSGP");
     EXPECT_EQ(U32(dat, 4), dat.size() - 8);
@@ -390,13 +390,13 @@ TEST_F(Attached, AssetToolIsDeterministic) {
         const std::string name = line.substr(0, tab);
         const Bytes* attached = File(name);
         ASSERT_NE(attached, nullptr) << name;
-        EXPECT_TRUE(ReadFile(out / line.substr(tab + 1)) == *attached)
+        EXPECT_TRUE(FileBytes(out / line.substr(tab + 1)) == *attached)
             << name << " differs on a second run";
         ++count;
     }
     EXPECT_EQ(count, files->size());
-    EXPECT_EQ(ReadFile(out / "CARDS" / "FourColour.dat"),
-              ReadFile(fs::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS" / "FourColour.dat"));
+    EXPECT_EQ(FileBytes(out / "CARDS" / "FourColour.dat"),
+              FileBytes(fs::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS" / "FourColour.dat"));
     fs::remove_all(out);
 }
 

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 
+#include "tests/file_bytes.h"
 #include "tools/assets/fonts.h"
 #include "tools/assets/readers.h"
 #include "tools/assets/writers.h"
@@ -51,9 +52,7 @@ std::optional<std::vector<std::uint8_t>> MagickRgb(const fs::path& file,
                                 "[0] -depth 8 rgb:" + out.string() + " 2>/dev/null";
     const int status = std::system(command.c_str());
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::vector<std::uint8_t>{};
-    std::ifstream in(out, std::ios::binary);
-    return std::vector<std::uint8_t>((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
+    return dh::test::FileBytes(out);
 }
 
 std::vector<std::uint8_t> Rgb(const Image& im) {

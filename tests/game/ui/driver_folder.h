@@ -17,6 +17,7 @@
 
 #include "game/ui/settings/settings.h"
 #include "gfx/draw_record.h"
+#include "tests/file_bytes.h"
 
 namespace dh::test {
 
@@ -39,9 +40,7 @@ struct Shot {
 };
 
 inline Shot ShotRead(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<uint8_t> bmp{std::istreambuf_iterator<char>(in),
-                                   std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bmp = test::FileBytes(file);
     Shot shot;
     if (bmp.size() < 54 || bmp[0] != 'B' || bmp[1] != 'M' || RecGet16(bmp.data(), 28) != 24)
         return shot;
@@ -123,10 +122,7 @@ class DriverFolder : public ::testing::Test {
 
     std::string SettingsPath() const { return (folder_ / kSettingsFileName).string(); }
 
-    std::vector<uint8_t> SettingsBytes() const {
-        std::ifstream in(SettingsPath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    }
+    std::vector<uint8_t> SettingsBytes() const { return test::FileBytes(SettingsPath()); }
 
     std::filesystem::path folder_;
 };

@@ -19,13 +19,13 @@
 #include "game/ui/settings/saved_game.h"
 #include "game/ui/settings/statistics.h"
 #include "platform/memory.h"
+#include "tests/file_bytes.h"
 
 namespace dh {
 namespace {
 
 std::vector<uint8_t> GameFileBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
+    return test::FileBytes(file);
 }
 
 class GameFilesDir {

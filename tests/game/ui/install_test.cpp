@@ -10,6 +10,7 @@
 
 #include "game/ui/settings/player_files.h"
 #include "platform/shell.h"
+#include "tests/file_bytes.h"
 #include "tests/platform/desktop_entry_reader.h"
 #include "tests/platform/home_fixture.h"
 #include "tests/platform/install_fixture.h"
@@ -28,8 +29,7 @@ std::set<std::string> Listing(const std::filesystem::path& folder) {
                            std::to_string(static_cast<int>(status.type())) + " " +
                            std::to_string(static_cast<int>(status.permissions()));
         if (status.type() == std::filesystem::file_type::regular) {
-            std::ifstream in(entry.path(), std::ios::binary);
-            line += " " + std::string(std::istreambuf_iterator<char>(in), {});
+            line += " " + test::FileBytes<std::string>(entry.path());
         }
         entries.insert(line);
     }
