@@ -171,6 +171,43 @@ TEST(SolverTables, VerdictsOnTablesKnownByHand) {
     }
 }
 
+// The hint's thread solves position after position in one memory: what a solve leaves there (a
+// deep stack, a visited table full of another deal's keys) must not change the next answer. Each
+// deal is solved in the kept memory and in a fresh one, after a long search of another deal; the
+// same number of positions searched shows that no key of before was taken as seen.
+TEST(SolverMemory, EachSolveInAKeptMemoryAnswersAsInAFreshOne) {
+    const std::atomic<bool> cancel{false};
+    SolverMemory kept;
+    const auto inKept = std::make_unique<SolverResult>();
+    test::RecordingPresentation shown;
+    const auto game = std::make_unique<Game>(shown);
+    ChooseVariation(*game, Variation::Spider4);
+    game->seed = 1;
+    NewGame(*game);
+    SolverBudget longer;
+    longer.milliseconds = 300;
+    Solve(game->table, game->variation, longer, cancel, *inKept, kept);
+    ASSERT_EQ(inKept->verdict, Verdict::Undecided);
+    ASSERT_GT(inKept->positions, 1000u);
+
+    SolverBudget budget;
+    budget.milliseconds = 60000;
+    for (const DealCase& c : {kWinnableDeals[0], kWinnableDeals[5], kWinnableDeals[8]}) {
+        SCOPED_TRACE(::testing::Message()
+                     << "variation " << static_cast<int>(c.variation) << " seed " << c.seed);
+        ChooseVariation(*game, c.variation);
+        game->seed = c.seed;
+        NewGame(*game);
+        const auto fresh = SolveTable(*game, 60000, cancel);
+        Solve(game->table, game->variation, budget, cancel, *inKept, kept);
+        EXPECT_EQ(inKept->verdict, fresh->verdict);
+        EXPECT_EQ(inKept->positions, fresh->positions);
+        ASSERT_EQ(inKept->line.count, fresh->line.count);
+        for (uint32_t i = 0; i < fresh->line.count; ++i)
+            ASSERT_EQ(inKept->line.actions[i], fresh->line.actions[i]) << "action " << i;
+    }
+}
+
 TEST(SolverTables, TheLineStartsWithTheMoveThatCompletesTheRun) {
     const std::atomic<bool> cancel{false};
     test::RecordingPresentation shown;
