@@ -6,7 +6,7 @@
 #   assets        the default art, made once by the release folder's unsanitized tools (the same
 #                 folder and configuration as `make run`); both test builds take it from there
 #   gcc build     g++ with AddressSanitizer and UndefinedBehaviorSanitizer, -Werror, -Og
-#   gcc tests     every test
+#   gcc tests     every test (one more at a time than there are jobs: many of them wait)
 #   clang build   clang with the same sanitizers, -Werror, and the fuzz targets
 #   clang tests   what a second compiler adds: its unit test programs and the replays of the fuzz
 #                 corpora; the tests labelled `once` (a real window under Xvfb, whole games through
@@ -56,9 +56,9 @@ configure_and_build() {
     cmake --build "$folder" -j "$jobs"
 }
 tests() {
-    local folder=$1
-    shift
-    (cd "$folder" && ctest --output-on-failure -j "$jobs" "$@")
+    local folder=$1 parallel=$2
+    shift 2
+    (cd "$folder" && ctest --output-on-failure -j "$parallel" "$@")
 }
 tsan() {
     cmake -S . -B build/test-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
@@ -76,10 +76,12 @@ step assets assets
 # clang's -Og is its -O1, slower to compile, and its run holds only the unit programs.
 step "gcc build" configure_and_build build/test-gcc "-g1 -Og" -DCMAKE_CXX_COMPILER=g++ \
     -DDECKHAVEN_SANITIZE=ON
-step "gcc tests" tests build/test-gcc
+# One test more than there are jobs: many of this run's tests mostly wait (on an X server, on the
+# program they drive), and the processors would otherwise stand idle a quarter of the time.
+step "gcc tests" tests build/test-gcc "$((jobs + 1))"
 step "clang build" configure_and_build build/test-clang -g1 -DCMAKE_CXX_COMPILER=clang++ \
     -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_FUZZ=ON
-step "clang tests" tests build/test-clang --label-exclude once
+step "clang tests" tests build/test-clang "$jobs" --label-exclude once
 step tsan tsan
 
 echo
