@@ -37,8 +37,8 @@ bool WindowManagerRunning(const std::string& display) {
 
 // The screen as 8-bit RGB bytes, row by row, read over a connection of our own (an empty display
 // name means $DISPLAY); empty when the server cannot be reached or its screen is not true colour.
-// Asked in this process rather than of a screenshot tool: the tests take a picture every few
-// milliseconds while they wait, and a tool's start cost more than the rest of their work.
+// Asked in this process rather than of a screenshot tool: the tests take pictures again and again
+// while they wait, and starting a tool for each cost more than the rest of their work.
 std::vector<uint8_t> RootPicture(const std::string& display) {
     ::Display* x = XOpenDisplay(display.empty() ? nullptr : display.c_str());
     if (x == nullptr) return {};
@@ -46,10 +46,11 @@ std::vector<uint8_t> RootPicture(const std::string& display) {
     const int screen = DefaultScreen(x);
     const Visual* visual = DefaultVisual(x, screen);
     const int w = DisplayWidth(x, screen), h = DisplayHeight(x, screen);
-    XImage* image = visual->c_class == TrueColor
-                        ? XGetImage(x, RootWindow(x, screen), 0, 0, static_cast<unsigned>(w),
-                                    static_cast<unsigned>(h), AllPlanes, ZPixmap)
-                        : nullptr;
+    const bool trueColour = visual->c_class == TrueColor && visual->red_mask != 0 &&
+                            visual->green_mask != 0 && visual->blue_mask != 0;
+    XImage* image = trueColour ? XGetImage(x, RootWindow(x, screen), 0, 0, static_cast<unsigned>(w),
+                                           static_cast<unsigned>(h), AllPlanes, ZPixmap)
+                               : nullptr;
     if (image != nullptr) {
         // Each channel widened to eight bits the way a screenshot tool does: v * 255 / max.
         struct Channel {
