@@ -5,7 +5,10 @@
 // reduced with a box filter, which is area-weighted scaling), centred with black bars; a press on a
 // card's centre on the screen must lift that card; and switching to a window and back with F11 in
 // the middle of a drag, and a resized window, must keep the game where it was.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -141,8 +144,9 @@ class ScalingTest : public ::testing::Test {
 
     // The driver's table scaled to the picture's size by ImageMagick. Enlarging the table eightfold
     // costs ImageMagick seconds, so each size is made once and kept in the build folder for the
-    // other shards and later runs (until the table's picture changes), written under a name of its
-    // own and renamed, so that a shard never reads another's half-written file.
+    // other shards and later runs (until the table's picture changes). The shards start together
+    // and often want the same size: one makes it while the others wait on a lock of the folder,
+    // and it is written under a name of its own and renamed, so that no reader sees half a file.
     static const std::string& ExpectedOf(int w, int h) {
         static std::map<std::pair<int, int>, std::string> made;
         auto& picture = made[{w, h}];
@@ -152,22 +156,26 @@ class ScalingTest : public ::testing::Test {
                               (std::to_string(w) + "x" + std::to_string(h) + ".rgb");
         const size_t size = size_t(w) * size_t(h) * 3;
         std::error_code error;
+        fs::create_directories(kept.parent_path(), error);
+        const int lock = open((kept.parent_path() / "lock").c_str(), O_CREAT | O_RDWR, 0644);
+        if (lock >= 0) flock(lock, LOCK_EX);
         if (fs::file_size(kept, error) == size &&
             fs::last_write_time(kept, error) >= fs::last_write_time(DECKHAVEN_TABLE_PICTURE)) {
             picture = test::FileBytes<std::string>(kept);
-            if (picture.size() == size) return picture;
         }
-        picture = Shell("/usr/bin/convert " DECKHAVEN_TABLE_PICTURE
-                        " -filter point -resize 800% -filter box -resize " +
-                        std::to_string(w) + "x" + std::to_string(h) + "! -depth 8 rgb:-")
-                      .output;
-        fs::create_directories(kept.parent_path(), error);
-        const fs::path written = kept.string() + "." + std::to_string(getpid());
-        {
-            std::ofstream out(written, std::ios::binary);
-            out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
+        if (picture.size() != size) {
+            picture = Shell("/usr/bin/convert " DECKHAVEN_TABLE_PICTURE
+                            " -filter point -resize 800% -filter box -resize " +
+                            std::to_string(w) + "x" + std::to_string(h) + "! -depth 8 rgb:-")
+                          .output;
+            const fs::path written = kept.string() + "." + std::to_string(getpid());
+            {
+                std::ofstream out(written, std::ios::binary);
+                out.write(picture.data(), static_cast<std::streamsize>(picture.size()));
+            }
+            fs::rename(written, kept, error);
         }
-        fs::rename(written, kept, error);
+        if (lock >= 0) close(lock);  // which also releases the lock
         return picture;
     }
 
