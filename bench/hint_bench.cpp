@@ -23,13 +23,13 @@
 #include <thread>
 #include <vector>
 
+#include "bench/solver_bench_arguments.h"
 #include "game/game.h"
 #include "game/random.h"
 #include "game/solver/hint_search.h"
 #include "game/solver/line_play.h"
 #include "game/solver/solver.h"
 #include "game/solver/solver_board.h"
-#include "tools/number_argument.h"
 
 namespace {
 const char* const kNames[dh::kVariationCount] = {
@@ -129,28 +129,14 @@ double Percentile(const std::vector<double>& sorted, uint32_t percent) {
 int main(int argc, char** argv) {
     uint32_t seeds = 10;
     uint32_t perGame = 25;
-    std::vector<uint32_t> variations;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        // A value that does not read as a number is refused as an unknown option is.
-        const std::optional<unsigned long> number =
-            dh::tools::NumberArgument(argv[i + 1], 0xFFFFFFFFul);
-        const auto value = static_cast<uint32_t>(number.value_or(0));
-        if (number && std::strcmp(argv[i], "--seeds") == 0) {
-            seeds = value;
-        } else if (number && std::strcmp(argv[i], "--per-game") == 0) {
-            perGame = value;
-        } else if (number && std::strcmp(argv[i], "--variation") == 0 &&
-                   value < dh::kVariationCount) {
-            variations.push_back(value);
-        } else {
-            std::fputs("usage: hint_bench [--seeds N] [--per-game P] [--variation V]...\n", stderr);
-            return 2;
-        }
+    const dh::bench::NumberOption options[] = {{"--seeds", &seeds}, {"--per-game", &perGame}};
+    const std::optional<std::vector<uint32_t>> asked =
+        dh::bench::SolverBenchArguments(argc, argv, options);
+    if (!asked) {
+        std::fputs("usage: hint_bench [--seeds N] [--per-game P] [--variation V]...\n", stderr);
+        return 2;
     }
-    if (variations.empty()) {
-        for (uint32_t v = 0; v < dh::kVariationCount; ++v)
-            variations.push_back(v);
-    }
+    const std::vector<uint32_t>& variations = *asked;
     std::printf(
         "the hint's first answer on positions of %u deals each (winning lines and random "
         "play, at most %u of each per deal), the game's budget\n",

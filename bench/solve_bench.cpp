@@ -18,9 +18,9 @@
 #include <optional>
 #include <vector>
 
+#include "bench/solver_bench_arguments.h"
 #include "game/game.h"
 #include "game/solver/solver.h"
-#include "tools/number_argument.h"
 
 namespace {
 const char* const kNames[dh::kVariationCount] = {
@@ -50,29 +50,14 @@ double ProcessorSeconds() {
 int main(int argc, char** argv) {
     uint32_t seeds = 200;
     uint32_t budgetMs = 5000;
-    std::vector<uint32_t> variations;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        // A value that does not read as a number is refused as an unknown option is.
-        const std::optional<unsigned long> number =
-            dh::tools::NumberArgument(argv[i + 1], 0xFFFFFFFFul);
-        const auto value = static_cast<uint32_t>(number.value_or(0));
-        if (number && std::strcmp(argv[i], "--seeds") == 0) {
-            seeds = value;
-        } else if (number && std::strcmp(argv[i], "--budget-ms") == 0) {
-            budgetMs = value;
-        } else if (number && std::strcmp(argv[i], "--variation") == 0 &&
-                   value < dh::kVariationCount) {
-            variations.push_back(value);
-        } else {
-            std::fputs("usage: solve_bench [--seeds N] [--budget-ms M] [--variation V]...\n",
-                       stderr);
-            return 2;
-        }
+    const dh::bench::NumberOption options[] = {{"--seeds", &seeds}, {"--budget-ms", &budgetMs}};
+    const std::optional<std::vector<uint32_t>> asked =
+        dh::bench::SolverBenchArguments(argc, argv, options);
+    if (!asked) {
+        std::fputs("usage: solve_bench [--seeds N] [--budget-ms M] [--variation V]...\n", stderr);
+        return 2;
     }
-    if (variations.empty()) {
-        for (uint32_t v = 0; v < dh::kVariationCount; ++v)
-            variations.push_back(v);
-    }
+    const std::vector<uint32_t>& variations = *asked;
     const uint32_t limits[3] = {100, 1000, budgetMs};
     std::printf("%u deals each, budget %u ms, one thread\n", seeds, budgetMs);
     std::printf("%-18s %23s %23s %9s %9s %9s %11s\n", "", "won <=0.1s/1s/budget",
