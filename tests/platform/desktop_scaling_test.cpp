@@ -157,7 +157,8 @@ class ScalingTest : public ::testing::Test {
         const size_t size = size_t(w) * size_t(h) * 3;
         std::error_code error;
         fs::create_directories(kept.parent_path(), error);
-        const int lock = open((kept.parent_path() / "lock").c_str(), O_CREAT | O_RDWR, 0644);
+        const int lock =
+            open((kept.parent_path() / "lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0644);
         if (lock >= 0) flock(lock, LOCK_EX);
         if (fs::file_size(kept, error) == size &&
             fs::last_write_time(kept, error) >= fs::last_write_time(DECKHAVEN_TABLE_PICTURE)) {
