@@ -71,19 +71,24 @@ constexpr DealCase kWinnableDeals[] = {
 TEST(SolverDeals, EveryWinningLinePlayedByPointerClearsTheTable) {
     const std::atomic<bool> cancel{false};
     for (const DealCase& c : kWinnableDeals) {
-        // Once turning every card by click, once with the automatic turn doing it.
+        SCOPED_TRACE(::testing::Message()
+                     << "variation " << static_cast<int>(c.variation) << " seed " << c.seed);
+        std::unique_ptr<SolverResult> result;
+        // The line is played once turning every card by click, once with the automatic turn
+        // doing it. The solver does not look at that option, so one line serves both games.
         for (const bool autoTurn : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << "variation " << static_cast<int>(c.variation)
-                                              << " seed " << c.seed << " auto turn " << autoTurn);
+            SCOPED_TRACE(::testing::Message() << "auto turn " << autoTurn);
             ClearAtVictory shown;
             const auto game = std::make_unique<Game>(shown);
             shown.game = game.get();
             ChooseVariation(*game, c.variation);
             game->seed = c.seed;
             NewGame(*game);
-            const auto result = SolveTable(*game, 60000, cancel);
-            ASSERT_EQ(result->verdict, Verdict::Winnable);
-            ASSERT_GT(result->line.count, 0u);
+            if (result == nullptr) {
+                result = SolveTable(*game, 60000, cancel);
+                ASSERT_EQ(result->verdict, Verdict::Winnable);
+                ASSERT_GT(result->line.count, 0u);
+            }
             game->state.autoTurn = autoTurn;
             EXPECT_TRUE(LineWins(*game, shown, result->line));
         }
