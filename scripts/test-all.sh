@@ -7,7 +7,8 @@
 #                 folder and configuration as `make run`); both test builds take it from there
 #   gcc build     g++ with AddressSanitizer and UndefinedBehaviorSanitizer, -Werror, -Og
 #   gcc tests     every test (one more at a time than there are jobs: many of them wait)
-#   clang build   clang with the same sanitizers, -Werror, and the fuzz targets
+#   clang build   clang with the same sanitizers, -Werror, and the fuzz targets (as one program
+#                 that replays their corpora)
 #   clang tests   what a second compiler adds: its unit test programs and the replays of the fuzz
 #                 corpora; the tests labelled `once` (a real window under Xvfb, whole games through
 #                 the driver, the installation flows, checks of the source tree) ran in the first
