@@ -61,9 +61,12 @@ tests() {
     shift 2
     (cd "$folder" && ctest --output-on-failure -j "$parallel" "$@")
 }
+# One test program and the few libraries it links, with line tables only (as the builds below) and
+# without precompiled headers, which would take longer to make than the few units reading them save.
 tsan() {
-    cmake -S . -B build/test-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-        -DDECKHAVEN_SANITIZE=OFF -DDECKHAVEN_TSAN=ON -DDECKHAVEN_WERROR=ON > /dev/null
+    cmake -S . -B build/test-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+        -DCMAKE_CXX_COMPILER=clang++ -DDECKHAVEN_SANITIZE=OFF -DDECKHAVEN_TSAN=ON \
+        -DDECKHAVEN_WERROR=ON -DDECKHAVEN_PCH=OFF > /dev/null
     cmake --build build/test-tsan --target game_concurrency_tests -j "$jobs"
     build/test-tsan/tests/game/game_concurrency_tests --gtest_brief=1
 }
