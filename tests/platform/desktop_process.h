@@ -12,17 +12,19 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/platform/root_camera.h"
 
 extern char** environ;
 
 namespace dh::testing {
 // desktop_x11.cpp, kept apart from Xlib's macros.
 bool WindowManagerRunning(const std::string& display);
-std::vector<uint8_t> RootPicture(const std::string& display);
 }  // namespace dh::testing
 
 namespace dh {
@@ -158,6 +160,7 @@ class Xvfb {
     void Stop() { EndWith(SIGTERM); }
     // Ends the server with the signal: SIGTERM shuts it down, SIGKILL makes it vanish as a crash.
     void EndWith(int signal) {
+        camera_.reset();  // its connection closed while the server is still there
         if (pid_ > 0) {
             kill(pid_, signal);
             waitpid(pid_, nullptr, 0);
@@ -166,10 +169,19 @@ class Xvfb {
     }
     ~Xvfb() { Stop(); }
     const std::string& Display() const { return display_; }
+    // The screen (the first one) as 8-bit RGB bytes, row by row; empty when there is none. The
+    // bytes stay until the next picture: whoever keeps them beyond it copies them.
+    const std::vector<uint8_t>& Picture() {
+        if (camera_ == nullptr) camera_ = std::make_unique<testing::RootCamera>(display_);
+        camera_->Take(picture_);
+        return picture_;
+    }
 
   private:
     pid_t pid_ = 0;
     std::string display_;
+    std::unique_ptr<testing::RootCamera> camera_;
+    std::vector<uint8_t> picture_;
 };
 
 // The program started in the background, its standard output on a pipe that is read once it has

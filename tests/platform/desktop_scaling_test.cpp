@@ -185,8 +185,13 @@ class ScalingTest : public ::testing::Test {
     static bool LogoClose(const std::string& display, const std::string& id, ScreenSize screen,
                           const Placement& p, Comparison& seen);
 
-    static std::vector<uint8_t> Screenshot(const std::string& display) {
-        return testing::RootPicture(display);
+    // The screen of the server of that display, until its next screenshot.
+    static const std::vector<uint8_t>& Screenshot(const std::string& display) {
+        for (const auto& server : servers) {
+            if (server != nullptr && server->Display() == display) return server->Picture();
+        }
+        static const std::vector<uint8_t> none;
+        return none;
     }
 
     pid_t manager_ = 0;

@@ -92,8 +92,8 @@ class DesktopTest : public ::testing::Test {
         return result.output.substr(0, end);
     }
 
-    // The X screen as 1024 x 768 RGB bytes.
-    static std::vector<uint8_t> Screenshot() { return testing::RootPicture(""); }
+    // The X screen as 1024 x 768 RGB bytes, until the next screenshot.
+    static const std::vector<uint8_t>& Screenshot() { return server->Picture(); }
 
     static std::unique_ptr<Xvfb> server;
     static std::string startFailure;
@@ -155,7 +155,7 @@ TEST_F(DesktopTest, EveryDepthShowsItsPixels) {
             }
         }
         ScreenUnlock();
-        const auto shot = Screenshot();
+        const auto& shot = Screenshot();
         ASSERT_EQ(shot.size(), 1024u * 768 * 3) << depth;
         // 5- and 6-bit channels come back widened; 8-bit palettes lose the two low bits.
         const int tolerance = depth == 15 || depth == 16 ? 8 : (depth == 8 ? 3 : 0);
@@ -229,7 +229,7 @@ TEST_F(DesktopTest, SmallChangesLeaveNoStalePixel) {
         fill(pair[0], seed);
         fill(pair[1], seed + 1);
         ScreenUnlock(pair);
-        const auto shot = Screenshot();
+        const auto& shot = Screenshot();
         ASSERT_EQ(shot.size(), 1024u * 768 * 3) << depth;
         size_t stale = 0;
         int firstX = -1, firstY = -1;
@@ -715,7 +715,7 @@ class ProgramTest : public DesktopTest {
     // line's text on it (pixels that differ from the bar's face in the same row). The colours of
     // the bar come from the window theme, so only these contrasts are checked.
     static bool TableShown(std::string& seen) {
-        const std::vector<uint8_t> shot = Screenshot();
+        const std::vector<uint8_t>& shot = Screenshot();
         if (shot.size() != 1024u * 768 * 3) {
             seen = "no screenshot";
             return false;
@@ -974,7 +974,7 @@ TEST_P(FullScreenTest, TheWholeTableIsShownInTheWindow) {
     // stands for (the screen pixel may cover parts of its neighbours and mixes their colours).
     std::string seen;
     const auto tableShown = [&] {
-        const std::vector<uint8_t> shot = testing::RootPicture(own.Display());
+        const std::vector<uint8_t>& shot = own.Picture();
         if (shot.size() != size_t{kScreenW} * kScreenH * 3) {
             seen = "no screenshot";
             return false;

@@ -2,6 +2,9 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 
 #include <bit>
 #include <cstdint>
@@ -9,6 +12,7 @@
 #include <vector>
 
 #include "platform/x11_window.h"
+#include "tests/platform/root_camera.h"
 
 namespace dh::testing {
 
@@ -35,56 +39,132 @@ bool WindowManagerRunning(const std::string& display) {
     return running;
 }
 
-// The screen as 8-bit RGB bytes, row by row, read over a connection of our own (an empty display
-// name means $DISPLAY); empty when the server cannot be reached or its screen is not true colour.
-// Asked in this process rather than of a screenshot tool: the tests take pictures again and again
-// while they wait, and starting a tool for each cost more than the rest of their work.
-std::vector<uint8_t> RootPicture(const std::string& display) {
-    ::Display* x = XOpenDisplay(display.empty() ? nullptr : display.c_str());
-    if (x == nullptr) return {};
-    std::vector<uint8_t> rgb;
-    const int screen = DefaultScreen(x);
-    const Visual* visual = DefaultVisual(x, screen);
-    const int w = DisplayWidth(x, screen), h = DisplayHeight(x, screen);
+// Pictures of a screen, taken in this process rather than by a screenshot tool: the tests take
+// them again and again while they wait, and starting a tool for each cost more than the rest of
+// their work. A camera keeps its connection and, where the server shares memory with its clients
+// (MIT-SHM), an image the server writes the screen into directly; the caller's picture keeps its
+// memory too. Each picture of a large screen through a reply and a fresh buffer cost the server a
+// copy into the connection, this process a copy out of it, and fresh pages for both buffers.
+struct RootCamera::State {
+    ::Display* x = nullptr;
+    XImage* image = nullptr;  // shared with the server; null without MIT-SHM
+    XShmSegmentInfo shm{};
+    bool attached = false;
+    int width = 0, height = 0;
+
+    void ImageDrop() {
+        if (attached) XShmDetach(x, &shm);
+        if (image != nullptr) XDestroyImage(image);  // frees the structure, not the shared memory
+        if (shm.shmaddr != nullptr) shmdt(shm.shmaddr);
+        image = nullptr;
+        shm = {};
+        attached = false;
+    }
+    // An attach the server refuses comes back as an X error: caught here instead of by Xlib's
+    // default handler, which would end the process. Xlib hands its handler nothing of ours, so
+    // the flag is where the handler leaves its answer (the tests take pictures on one thread).
+    static int AttachError(::Display*, XErrorEvent*) {
+        attachFailed = true;
+        return 0;
+    }
+    static inline bool attachFailed = false;
+    void ImageMake(Visual* visual, int depth) {
+        if (!XShmQueryExtension(x)) return;
+        image = XShmCreateImage(x, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &shm,
+                                static_cast<unsigned>(width), static_cast<unsigned>(height));
+        if (image == nullptr) return;
+        shm.shmid =
+            shmget(IPC_PRIVATE,
+                   static_cast<size_t>(image->bytes_per_line) * static_cast<size_t>(image->height),
+                   IPC_CREAT | 0600);
+        if (shm.shmid < 0) return ImageDrop();
+        void* at = shmat(shm.shmid, nullptr, 0);
+        shmctl(shm.shmid, IPC_RMID, nullptr);  // gone once both sides have detached
+        if (at == reinterpret_cast<void*>(-1)) return ImageDrop();
+        shm.shmaddr = image->data = static_cast<char*>(at);
+        shm.readOnly = False;
+        XSync(x, False);
+        attachFailed = false;
+        const auto previous = XSetErrorHandler(AttachError);
+        attached = XShmAttach(x, &shm) != 0;
+        XSync(x, False);
+        XSetErrorHandler(previous);
+        if (attachFailed) attached = false;
+        if (!attached) ImageDrop();
+    }
+};
+
+RootCamera::RootCamera(const std::string& display) : s_(std::make_unique<State>()) {
+    s_->x = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+}
+
+RootCamera::~RootCamera() {
+    if (s_->x == nullptr) return;
+    s_->ImageDrop();
+    XCloseDisplay(s_->x);
+}
+
+bool RootCamera::Take(std::vector<uint8_t>& rgb) {
+    State& s = *s_;
+    rgb.clear();
+    if (s.x == nullptr) return false;
+    const int screen = DefaultScreen(s.x);
+    Visual* visual = DefaultVisual(s.x, screen);
+    const int w = DisplayWidth(s.x, screen), h = DisplayHeight(s.x, screen);
     const bool trueColour = visual->c_class == TrueColor && visual->red_mask != 0 &&
                             visual->green_mask != 0 && visual->blue_mask != 0;
-    XImage* image = trueColour ? XGetImage(x, RootWindow(x, screen), 0, 0, static_cast<unsigned>(w),
-                                           static_cast<unsigned>(h), AllPlanes, ZPixmap)
-                               : nullptr;
-    if (image != nullptr) {
-        // Each channel widened to eight bits the way a screenshot tool does: v * 255 / max.
-        struct Channel {
-            unsigned long mask;
-            int shift;
-            unsigned long max;
-            uint8_t Of(unsigned long pixel) const {
-                return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
-            }
-        };
-        const auto channel = [](unsigned long mask) {
-            return Channel{mask, std::countr_zero(mask), mask >> std::countr_zero(mask)};
-        };
-        const Channel red = channel(image->red_mask), green = channel(image->green_mask),
-                      blue = channel(image->blue_mask);
-        rgb.resize(size_t(w) * size_t(h) * 3);
-        size_t at = 0;
-        const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
-        for (int y = 0; y < h; ++y) {
-            const auto* row = reinterpret_cast<const uint8_t*>(image->data) +
-                              static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
-            for (int i = 0; i < w; ++i) {
-                const unsigned long pixel =
-                    direct ? row[4 * i] | (row[4 * i + 1] << 8) | (row[4 * i + 2] << 16) |
-                                 (static_cast<unsigned long>(row[4 * i + 3]) << 24)
-                           : XGetPixel(image, i, y);
-                rgb[at++] = red.Of(pixel);
-                rgb[at++] = green.Of(pixel);
-                rgb[at++] = blue.Of(pixel);
-            }
-        }
-        XDestroyImage(image);
+    if (!trueColour) return false;
+    if (w != s.width || h != s.height) {
+        s.ImageDrop();
+        s.width = w;
+        s.height = h;
+        s.ImageMake(visual, DefaultDepth(s.x, screen));
     }
-    XCloseDisplay(x);
+    XImage* image = nullptr;
+    if (s.image != nullptr) {
+        if (XShmGetImage(s.x, RootWindow(s.x, screen), s.image, 0, 0, AllPlanes)) image = s.image;
+    } else {
+        image = XGetImage(s.x, RootWindow(s.x, screen), 0, 0, static_cast<unsigned>(w),
+                          static_cast<unsigned>(h), AllPlanes, ZPixmap);
+    }
+    if (image == nullptr) return false;
+    // Each channel widened to eight bits the way a screenshot tool does: v * 255 / max.
+    struct Channel {
+        unsigned long mask;
+        int shift;
+        unsigned long max;
+        uint8_t Of(unsigned long pixel) const {
+            return static_cast<uint8_t>(((pixel & mask) >> shift) * 255 / max);
+        }
+    };
+    const auto channel = [](unsigned long mask) {
+        return Channel{mask, std::countr_zero(mask), mask >> std::countr_zero(mask)};
+    };
+    const Channel red = channel(image->red_mask), green = channel(image->green_mask),
+                  blue = channel(image->blue_mask);
+    rgb.resize(size_t(w) * size_t(h) * 3);
+    size_t at = 0;
+    const bool direct = image->bits_per_pixel == 32 && image->byte_order == LSBFirst;
+    for (int y = 0; y < h; ++y) {
+        const auto* row = reinterpret_cast<const uint8_t*>(image->data) +
+                          static_cast<size_t>(y) * static_cast<size_t>(image->bytes_per_line);
+        for (int i = 0; i < w; ++i) {
+            const unsigned long pixel =
+                direct ? row[4 * i] | (row[4 * i + 1] << 8) | (row[4 * i + 2] << 16) |
+                             (static_cast<unsigned long>(row[4 * i + 3]) << 24)
+                       : XGetPixel(image, i, y);
+            rgb[at++] = red.Of(pixel);
+            rgb[at++] = green.Of(pixel);
+            rgb[at++] = blue.Of(pixel);
+        }
+    }
+    if (image != s.image) XDestroyImage(image);
+    return true;
+}
+
+std::vector<uint8_t> RootPicture(const std::string& display) {
+    std::vector<uint8_t> rgb;
+    RootCamera(display).Take(rgb);
     return rgb;
 }
 
