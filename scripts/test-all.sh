@@ -9,10 +9,17 @@
 #   gcc tests     every test (one more at a time than there are jobs: many of them wait)
 #   clang build   clang with the same sanitizers, -Werror, and the fuzz targets (as one program
 #                 that replays their corpora)
+#   tsan build    the concurrency test of the score under ThreadSanitizer
 #   clang tests   what a second compiler adds: its unit test programs and the replays of the fuzz
 #                 corpora; the tests labelled `once` (a real window under Xvfb, whole games through
 #                 the driver, the installation flows, checks of the source tree) ran in the first
-#   tsan          the concurrency test of the score under ThreadSanitizer
+#   tsan          the concurrency test run
+#
+# The clang and ThreadSanitizer builds run beside the g++ tests, at the lowest priority: those tests
+# leave a processor idle part of the time (they wait on X servers and on the programs they drive),
+# and the builds take up what the tests leave without taking what they want. Their output follows
+# the tests'; in the table each step has its own wall and CPU time, so that the steps' wall times
+# add up to more than the whole.
 set -euo pipefail
 jobs=${1:-2}
 cd "$(dirname "$0")/.."
@@ -63,13 +70,28 @@ tests() {
 }
 # One test program and the few libraries it links, with line tables only (as the builds below) and
 # without precompiled headers, which would take longer to make than the few units reading them save.
-tsan() {
+tsan_build() {
     cmake -S . -B build/test-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
         -DCMAKE_CXX_COMPILER=clang++ -DDECKHAVEN_SANITIZE=OFF -DDECKHAVEN_TSAN=ON \
         -DDECKHAVEN_WERROR=ON -DDECKHAVEN_PCH=OFF > /dev/null
     cmake --build build/test-tsan --target game_concurrency_tests -j "$jobs"
+}
+tsan() {
     build/test-tsan/tests/game/game_concurrency_tests --gtest_brief=1
 }
+# The builds that run beside the g++ tests (this script again, with --beside): each step's row of
+# the table goes to the file given.
+beside() {
+    local rows=$1
+    step "clang build" configure_and_build build/test-clang -g1 -DCMAKE_CXX_COMPILER=clang++ \
+        -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_FUZZ=ON
+    step "tsan build" tsan_build
+    printf '%s\n' "${table[@]}" > "$rows"
+}
+if [[ ${2:-} == --beside ]]; then
+    beside "$3"
+    exit 0
+fi
 
 start=$(date +%s.%N)
 step assets assets
@@ -80,11 +102,24 @@ step assets assets
 # clang's -Og is its -O1, slower to compile, and its run holds only the unit programs.
 step "gcc build" configure_and_build build/test-gcc "-g1 -Og" -DCMAKE_CXX_COMPILER=g++ \
     -DDECKHAVEN_SANITIZE=ON
+# The builds beside the tests (see above), in a process group of their own, so that a failure here
+# stops them too.
+beside_log=$(mktemp)
+beside_rows=$(mktemp)
+setsid nice -n 19 "$0" "$jobs" --beside "$beside_rows" > "$beside_log" 2>&1 &
+beside_pid=$!
+trap 'kill -- -"$beside_pid" 2> /dev/null || true; rm -f "$cpu_file" "$beside_log" "$beside_rows"' EXIT
 # One test more than there are jobs: many of this run's tests mostly wait (on an X server, on the
 # program they drive), and the processors would otherwise stand idle a quarter of the time.
 step "gcc tests" tests build/test-gcc "$((jobs + 1))"
-step "clang build" configure_and_build build/test-clang -g1 -DCMAKE_CXX_COMPILER=clang++ \
-    -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_FUZZ=ON
+beside_status=0
+wait "$beside_pid" || beside_status=$?
+cat "$beside_log"
+if [[ $beside_status -ne 0 ]]; then
+    echo "the clang or ThreadSanitizer build failed (status $beside_status)" >&2
+    exit "$beside_status"
+fi
+mapfile -t -O "${#table[@]}" table < "$beside_rows"
 step "clang tests" tests build/test-clang "$jobs" --label-exclude once
 step tsan tsan
 
