@@ -102,12 +102,15 @@ step assets assets
 # clang's -Og is its -O1, slower to compile, and its run holds only the unit programs.
 step "gcc build" configure_and_build build/test-gcc "-g1 -Og" -DCMAKE_CXX_COMPILER=g++ \
     -DDECKHAVEN_SANITIZE=ON
-# The builds beside the tests (see above), in a process group of their own, so that a failure here
-# stops them too.
+# The builds beside the tests (see above), in a process group of their own (job control on for the
+# moment of the start), so that a failure here stops them too. Not in a session of their own:
+# the kernel shares the processors fairly between sessions, whatever their priority.
 beside_log=$(mktemp)
 beside_rows=$(mktemp)
-setsid nice -n 19 "$0" "$jobs" --beside "$beside_rows" > "$beside_log" 2>&1 &
+set -m
+nice -n 19 "$0" "$jobs" --beside "$beside_rows" > "$beside_log" 2>&1 &
 beside_pid=$!
+set +m
 trap 'kill -- -"$beside_pid" 2> /dev/null || true; rm -f "$cpu_file" "$beside_log" "$beside_rows"' EXIT
 # One test more than there are jobs: many of this run's tests mostly wait (on an X server, on the
 # program they drive), and the processors would otherwise stand idle a quarter of the time.
