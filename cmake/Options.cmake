@@ -15,6 +15,14 @@ elseif(DECKHAVEN_TSAN)
 endif()
 add_compile_options(${DECKHAVEN_SANITIZER_FLAGS})
 add_link_options(${DECKHAVEN_SANITIZER_FLAGS})
+# A test run starts the sanitized programs some hundreds of times: made without position
+# independence, none of them carries the quarter of a million relocations that the linker would
+# otherwise write and the dynamic loader apply at every start. The release build keeps it.
+option(DECKHAVEN_TEST_NO_PIE "Sanitizer builds without position-independent programs" ON)
+if(DECKHAVEN_SANITIZE AND DECKHAVEN_TEST_NO_PIE)
+    add_compile_options(-fno-pie)
+    add_link_options(-no-pie)
+endif()
 
 # lld links the sanitized test programs (tens of megabytes each, some thirty of them per build) in
 # about two thirds of the time of the system's default linker.
