@@ -95,7 +95,7 @@ struct RootCamera::State {
 };
 
 RootCamera::RootCamera(const std::string& display) : s_(std::make_unique<State>()) {
-    s_->x = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    s_->x = XOpenDisplay(display.c_str());
 }
 
 RootCamera::~RootCamera() {
@@ -160,12 +160,6 @@ bool RootCamera::Take(std::vector<uint8_t>& rgb) {
     }
     if (image != s.image) XDestroyImage(image);
     return true;
-}
-
-std::vector<uint8_t> RootPicture(const std::string& display) {
-    std::vector<uint8_t> rgb;
-    RootCamera(display).Take(rgb);
-    return rgb;
 }
 
 // Sends what a window manager sends when its close button is pressed: WM_PROTOCOLS with

@@ -8,8 +8,8 @@
 
 namespace dh::testing {
 
-// Pictures of a display's screen (an empty name means $DISPLAY), taken again and again over one
-// connection into memory kept from picture to picture.
+// Pictures of a display's screen, taken again and again over one connection into memory kept
+// from picture to picture.
 class RootCamera {
   public:
     explicit RootCamera(const std::string& display);
@@ -24,7 +24,5 @@ class RootCamera {
     struct State;
     std::unique_ptr<State> s_;
 };
-// One picture of the screen as above; empty when there is none.
-std::vector<uint8_t> RootPicture(const std::string& display);
 
 }  // namespace dh::testing
