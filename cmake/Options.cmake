@@ -23,6 +23,12 @@ if(DECKHAVEN_SANITIZE AND DECKHAVEN_TEST_NO_PIE)
     add_compile_options(-fno-pie)
     add_link_options(-no-pie)
 endif()
+# g++ links the sanitizer runtimes as shared libraries unless told otherwise (clang puts them into
+# the program). Linked in, their start and the leak check at exit fault in fewer pages and resolve
+# no symbols through the dynamic loader: a driver run that only deals takes half the CPU.
+if(DECKHAVEN_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_link_options(-static-libasan -static-libubsan)
+endif()
 
 # lld links the sanitized test programs (tens of megabytes each, some thirty of them per build) in
 # about two thirds of the time of the system's default linker.

@@ -6,13 +6,12 @@
 #include "gfx/colour.h"
 #include "gfx/draw_internal.h"
 #include "gfx/draw_record.h"
+#include "gfx/font.h"
 #include "gfx/resources.h"
 
 namespace dh {
 
 namespace {
-constexpr int kCellW = 8, kCellH = 16;
-
 const uint8_t* FontFrom(uint64_t field) {
     if (field < kFontCount) return GfxFont(static_cast<uint32_t>(field));
     return reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(field));
@@ -66,23 +65,23 @@ void DrawTextGrid(const ClippedRecord& r, const DrawTarget& target) {
     const size_t length = std::strlen(reinterpret_cast<const char*>(text));
     // The layout area shown: [sx, sx + w) x [sy, sy + h).
     const int64_t left = r.sx, top = r.sy, right = left + r.w, bottom = top + r.h;
-    for (int64_t row = top / kCellH; row * kCellH < bottom; ++row) {
-        for (int64_t col = left / kCellW; col * kCellW < right && col < perLine; ++col) {
+    for (int64_t row = top / kGlyphCellH; row * kGlyphCellH < bottom; ++row) {
+        for (int64_t col = left / kGlyphCellW; col * kGlyphCellW < right && col < perLine; ++col) {
             const uint64_t k = static_cast<uint64_t>(row) * perLine + static_cast<uint64_t>(col);
             if (k >= length) break;
-            const uint8_t* glyph = font + static_cast<size_t>(text[k]) * kCellH;
-            const int64_t y0 = std::max(top, row * kCellH),
-                          y1 = std::min(bottom, row * kCellH + kCellH);
-            const int64_t x0 = std::max(left, col * kCellW),
-                          x1 = std::min(right, col * kCellW + kCellW);
+            const uint8_t* glyph = font + static_cast<size_t>(text[k]) * kGlyphCellH;
+            const int64_t y0 = std::max(top, row * kGlyphCellH),
+                          y1 = std::min(bottom, row * kGlyphCellH + kGlyphCellH);
+            const int64_t x0 = std::max(left, col * kGlyphCellW),
+                          x1 = std::min(right, col * kGlyphCellW + kGlyphCellW);
             for (int64_t ly = y0; ly < y1; ++ly) {
-                const uint32_t bits = glyph[ly - row * kCellH];
+                const uint32_t bits = glyph[ly - row * kGlyphCellH];
                 // Runs of equal bits become one fill each.
                 int64_t runStart = x0;
                 while (runStart < x1) {
-                    const uint32_t ink = bits >> (7 - (runStart - col * kCellW)) & 1;
+                    const uint32_t ink = bits >> (7 - (runStart - col * kGlyphCellW)) & 1;
                     int64_t runEnd = runStart + 1;
-                    while (runEnd < x1 && (bits >> (7 - (runEnd - col * kCellW)) & 1) == ink) {
+                    while (runEnd < x1 && (bits >> (7 - (runEnd - col * kGlyphCellW)) & 1) == ink) {
                         ++runEnd;
                     }
                     if (ink != 0 || !transparent) {

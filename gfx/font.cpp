@@ -12,17 +12,15 @@ namespace dh {
 
 namespace {
 
-constexpr int kCellW = 8, kCellH = 16;
-
 void GlyphPaint(ImageView image, int32_t x, int32_t y, const uint8_t* rows, uint32_t colour) {
     const int32_t w = image.Width(), h = image.Height();
     const uint8_t blue = static_cast<uint8_t>(colour), green = static_cast<uint8_t>(colour >> 8),
                   red = static_cast<uint8_t>(colour >> 16);
-    for (int row = 0; row < kCellH; ++row) {
+    for (int row = 0; row < kGlyphCellH; ++row) {
         const int64_t py = static_cast<int64_t>(y) + row;
         if (py < 0 || py >= h || rows[row] == 0) continue;
         uint8_t* line = image.Row(static_cast<uint32_t>(py));
-        for (int col = 0; col < kCellW; ++col) {
+        for (int col = 0; col < kGlyphCellW; ++col) {
             const int64_t px = static_cast<int64_t>(x) + col;
             if ((rows[row] & (0x80 >> col)) == 0 || px < 0 || px >= w) continue;
             uint8_t* p = line + px * 3;
@@ -117,15 +115,15 @@ bool FontBitmapDraw(ImageView image, int32_t x, int32_t y, const uint8_t* text, 
                 if (*c == '\n') ++c;
                 break;
             }
-            if (penX > -kCellW && penX < image.Width() && lineY > -kCellH &&
+            if (penX > -kGlyphCellW && penX < image.Width() && lineY > -kGlyphCellH &&
                 lineY < image.Height()) {
                 GlyphPaint(image, static_cast<int32_t>(penX), static_cast<int32_t>(lineY),
-                           font + static_cast<size_t>(*c) * kCellH, colour);
+                           font + static_cast<size_t>(*c) * kGlyphCellH, colour);
             }
-            penX += kCellW;
+            penX += kGlyphCellW;
             ++c;
         }
-        lineY += kCellH;
+        lineY += kGlyphCellH;
     }
     return true;
 }

@@ -25,6 +25,8 @@
 namespace dh {
 
 inline constexpr uint8_t kTextLineBreak = 13;
+// The cell of one glyph in pixels (and the glyph's bytes: one per row).
+inline constexpr int kGlyphCellW = 8, kGlyphCellH = 16;
 
 // Paints `text` onto a 24-bit picture at (x, y): 8 pixels per character, `perLine` characters to
 // a line (0: no limit), at most `lines` lines, the next line 16 pixels lower. A CR ends the line
