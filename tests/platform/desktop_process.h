@@ -63,6 +63,23 @@ bool WaitFor(Condition&& condition, int milliseconds = 3000) {
     return condition();
 }
 
+// The id of the game's visible window on the display (the test's own DISPLAY when none is given),
+// or "" when none shows within the time. Asked every few milliseconds as WaitFor does: xdotool's
+// own --sync looks again only every half second, which every start of the program would wait out.
+inline std::string GameWindowFind(const std::string& display = "", int milliseconds = 10000) {
+    const std::string command = (display.empty() ? "" : "DISPLAY=" + display + " ") +
+                                "xdotool search --onlyvisible --name '^Deckhaven$' 2>/dev/null";
+    std::string id;
+    WaitFor(
+        [&] {
+            const CommandResult found = Shell(command);
+            id = found.output.substr(0, found.output.find('\n'));
+            return !id.empty();
+        },
+        milliseconds);
+    return id;
+}
+
 // Starts openbox on the display and waits until it manages the screen: its process, or nothing
 // with the reason in `reason` (a manager that started but did not take the screen is stopped).
 inline std::optional<pid_t> WindowManagerStart(const std::string& display, std::string& reason) {

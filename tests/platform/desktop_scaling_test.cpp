@@ -332,9 +332,7 @@ TEST_P(FullScreenScalingTest, TheTableIsScaledAndACardPressedOnItsCentreIsLifted
     const std::string on = "DISPLAY=" + display + " ";
     RunningProgram program({"--fullscreen", "--seed", "1"}, {"DISPLAY=" + display});
     ASSERT_TRUE(program.Started());
-    const auto found =
-        Shell(on + "timeout 10 xdotool search --sync --onlyvisible --name '^Deckhaven$'");
-    const std::string id = found.output.substr(0, found.output.find('\n'));
+    const std::string id = GameWindowFind(display);
     ASSERT_FALSE(id.empty()) << "no window";
     const std::optional<Placement> p = PlacementWhen(display, id, screen.w, screen.h);
     ASSERT_TRUE(p) << "the window did not take the whole screen";
@@ -391,9 +389,7 @@ TEST_P(SwitchScalingTest, FullScreenAndWindowSwitchKeepTheGame) {
     const std::string on = "DISPLAY=" + display + " ";
     RunningProgram program({"--fullscreen", "--seed", "1"}, {"DISPLAY=" + display});
     ASSERT_TRUE(program.Started());
-    const auto found =
-        Shell(on + "timeout 10 xdotool search --sync --onlyvisible --name '^Deckhaven$'");
-    const std::string id = found.output.substr(0, found.output.find('\n'));
+    const std::string id = GameWindowFind(display);
     ASSERT_FALSE(id.empty()) << "no window";
     std::optional<Placement> p = PlacementWhen(display, id, screen.w, screen.h);
     ASSERT_TRUE(p) << "the window did not take the whole screen";
@@ -464,9 +460,7 @@ TEST_F(ScalingTest, TheWindowsWayIsRememberedAndTheCommandLineWins) {
         arguments.insert(arguments.end(), {"--seed", "1"});
         RunningProgram program(arguments, {"DISPLAY=" + display});
         if (!program.Started()) return std::string("not started");
-        const auto found =
-            Shell(on + "timeout 10 xdotool search --sync --onlyvisible --name '^Deckhaven$'");
-        const std::string id = found.output.substr(0, found.output.find('\n'));
+        const std::string id = GameWindowFind(display);
         if (id.empty()) return std::string("no window");
         const std::optional<Placement> p = PlacementWhen(display, id, w, h);
         if (!p) return "not " + std::to_string(w) + " x " + std::to_string(h);

@@ -85,12 +85,7 @@ class DesktopTest : public ::testing::Test {
         ASSERT_FALSE(window.empty());
     }
 
-    static std::string WindowId() {
-        const auto result =
-            Shell("timeout 5 xdotool search --sync --onlyvisible --name '^Deckhaven$' 2>/dev/null");
-        const auto end = result.output.find('\n');
-        return result.output.substr(0, end);
-    }
+    static std::string WindowId() { return GameWindowFind("", 5000); }
 
     // The X screen as 1024 x 768 RGB bytes, until the next screenshot.
     static const std::vector<uint8_t>& Screenshot() { return server->Picture(); }
@@ -650,9 +645,7 @@ class WideDesktopTest : public ::testing::Test {
         PlatformBackendStart(BackendKind::Sdl);
         MouseStateReset();
         ASSERT_TRUE(MainWindowCreate({.windowed = true}));
-        const auto result =
-            Shell("timeout 5 xdotool search --sync --onlyvisible --name '^Deckhaven$' 2>/dev/null");
-        window = result.output.substr(0, result.output.find('\n'));
+        window = GameWindowFind("", 5000);
         ASSERT_FALSE(window.empty());
     }
     void TearDown() override {
@@ -709,6 +702,12 @@ class ProgramTest : public DesktopTest {
         if (!startFailure.empty()) GTEST_FAIL() << startFailure;
     }
     void TearDown() override {}
+
+    // Closes the logo at start with a key, as a player who does not wait the three seconds for it.
+    // The table does nothing with an x, should the key come after the logo closed by itself.
+    static void LogoClose(const std::string& id) {
+        ASSERT_EQ(Shell("xdotool windowfocus --sync " + id + " key x").status, 0);
+    }
 
     // The table is on the screen (the window covers the 1024 x 768 X screen): green felt in the
     // client area, and above it a title bar that is neither black nor felt, with the status
@@ -775,6 +774,7 @@ TEST_F(ProgramTest, ShowsTheTableUntilEscape) {
         ASSERT_TRUE(program.Started());
         const std::string id = WindowId();
         ASSERT_FALSE(id.empty()) << "no window";
+        LogoClose(id);
         std::string seen;
         EXPECT_TRUE(WaitFor([&] { return TableShown(seen); }, 10000)) << seen;
         // Well past a few frames (one every 1/60 s): the loop waits for the player.
@@ -795,6 +795,7 @@ TEST_F(ProgramTest, ACardDraggedOntoATargetShowsThere) {
     ASSERT_TRUE(program.Started());
     const std::string id = WindowId();
     ASSERT_FALSE(id.empty()) << "no window";
+    LogoClose(id);
     std::string seen;
     ASSERT_TRUE(WaitFor([&] { return TableShown(seen); }, 10000)) << seen;
     const auto pixel = [](const std::vector<uint8_t>& shot, int x, int y) {
@@ -833,6 +834,7 @@ TEST_F(ProgramTest, ACloseRequestEndsItWithZero) {
     ASSERT_TRUE(program.Started());
     const std::string id = WindowId();
     ASSERT_FALSE(id.empty()) << "no window";
+    LogoClose(id);
     std::string seen;
     ASSERT_TRUE(WaitFor([&] { return TableShown(seen); }, 10000)) << seen;
     ASSERT_TRUE(testing::WindowCloseRequestSend(server->Display(), std::stoul(id)));
@@ -866,10 +868,7 @@ TEST(LostServerTest, TheGameEndsWhenItsXServerGoes) {
         ASSERT_TRUE(own.Start(reason)) << reason;
         RunningProgram program({"--window"}, {"DISPLAY=" + own.Display()});
         ASSERT_TRUE(program.Started());
-        const auto found = Shell("DISPLAY=" + own.Display() +
-                                 " timeout 10 xdotool search --sync --onlyvisible --name "
-                                 "'^Deckhaven$' 2>/dev/null");
-        ASSERT_FALSE(found.output.empty()) << "no window";
+        ASSERT_FALSE(GameWindowFind(own.Display()).empty()) << "no window";
         std::this_thread::sleep_for(std::chrono::milliseconds(500));  // playing, frame by frame
         ASSERT_TRUE(program.Running());
         own.EndWith(signal);
@@ -929,10 +928,7 @@ TEST_P(FullScreenTest, TheWholeTableIsShownInTheWindow) {
 
     RunningProgram program({"--seed", "1"}, {"DISPLAY=" + own.Display(), "DECKHAVEN_DEPTHS=24"});
     ASSERT_TRUE(program.Started());
-    const auto found = Shell(on +
-                             "timeout 10 xdotool search --sync --onlyvisible --name "
-                             "'^Deckhaven$' 2>/dev/null");
-    const std::string id = found.output.substr(0, found.output.find('\n'));
+    const std::string id = GameWindowFind(own.Display());
     ASSERT_FALSE(id.empty()) << "no window";
     // The window manager makes it full screen in its own time.
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));
