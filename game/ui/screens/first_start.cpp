@@ -18,6 +18,7 @@
 #include "platform/bytes.h"
 #include "platform/cp437_utf8.h"
 #include "platform/keyboard.h"
+#include "platform/ticks.h"
 
 namespace dh {
 
@@ -27,6 +28,7 @@ constexpr char kParchment[] = "Pergament.bmp";
 constexpr int32_t kQuestionYStep = 60;
 constexpr int32_t kKeysBelowQuestion = 184;
 constexpr int32_t kProgressYStep = 140;
+constexpr uint32_t kProgressFrameMs = 16;
 constexpr int32_t kFlagX = 60, kFlagGap = 65, kFlagY = 20;
 // Where the destination goes when the player's data folder is unknown (no home folder).
 constexpr char kFallbackDestination[] = "/tmp/Deckhaven/";
@@ -50,6 +52,10 @@ struct FirstStartDialog {
     int hovered = -1;  // the flag under the pointer, -1 for none
     bool refused = false;
     bool failed = false;  // an installation was tried and nothing could be installed
+    // The file of the last progress frame and when it was shown (TickCountRead).
+    bool progressShown = false;
+    std::string progressFile{};
+    uint32_t progressAt = 0;
 };
 
 TextBytes PathShown(const FirstStartDialog& start) {
@@ -122,12 +128,24 @@ void FlagsLoad(FirstStartDialog& start) {
                           Language::English, width + kFlagGap};
 }
 
-// The progress on the parchment: the text, then the file being copied, both centred.
-void ProgressShow(OpenDialog& dialog, const char* source) {
+// The progress on the parchment: the text, then the file being copied, both centred. The copy
+// reports every 64 KiB; a frame is shown when a file starts and then once a frame's time has
+// passed, so that a large file goes at the disk's pace and not one step per frame.
+void ProgressShow(FirstStartDialog& start, const char* source) {
+    OpenDialog& dialog = start.dialog;
+    const std::string file = source != nullptr ? source : "";
+    const uint32_t now = TickCountRead();
+    if (start.progressShown && file == start.progressFile &&
+        now - start.progressAt < kProgressFrameMs) {
+        return;
+    }
+    start.progressShown = true;
+    start.progressFile = file;
+    start.progressAt = now;
     DialogRefresh(dialog);
     if (!dialog.shown) return;
     // File names are UTF-8, the font draws code page 437.
-    std::vector<uint8_t> name = Utf8ToCp437(source != nullptr ? source : "", '?');
+    std::vector<uint8_t> name = Utf8ToCp437(file, '?');
     name.push_back(0);
     const Language language = dialog.session.settings.TextLanguage();
     const std::array<DialogTextRecord, 2> records = {
@@ -186,7 +204,7 @@ FirstStartOutcome FirstStart(GameSession& session) {
                 const InstallResult result =
                     InstallRun(typed, session.settings.TextLanguage(),
                                [&start](uint32_t, uint32_t, const char* source) {
-                                   ProgressShow(start.dialog, source);
+                                   ProgressShow(start, source);
                                });
                 if (result.recordCreated) {
                     install = true;

@@ -49,6 +49,7 @@
 #include "platform/keyboard.h"
 #include "platform/startup.h"
 #include "platform/ticks.h"
+#include "tests/platform/home_fixture.h"
 
 namespace dh {
 namespace {
@@ -585,6 +586,53 @@ TEST(GameMainTest, AFrameLimitEndsTheRunInEveryScreenThatWaits) {
         EXPECT_EQ(watcher.frames, static_cast<int>(kLimit) - 1);
         EXPECT_EQ(watcher.last, c.screen);
     }
+}
+
+// The first start, confirmed as offered, copies a program of many megabytes that reports its copy
+// in 64 KiB steps: the installation shows a frame as each file starts and does not wait a frame
+// per step. The clock stands still here, so every frame after the confirmation is a file's own.
+class InstallConfirmed : public FrameObserver {
+  public:
+    bool FrameShown(GameSession& session) override {
+        if (!DialogOpenNamed(session, "first-start")) return true;
+        if (!confirmed) {
+            HeadlessKeyTap(kScanEnter);
+            confirmed = true;
+            return true;
+        }
+        ++copyFrames;
+        return copyFrames < kGiveUp;
+    }
+    void TimePasses() override {}
+
+    static constexpr int kGiveUp = 100;
+    bool confirmed = false;
+    int copyFrames = 0;
+};
+
+class FirstStartTest : public testing::TemporaryHome {};
+
+TEST_F(FirstStartTest, TheCopyShowsAFrameForEachFileAndNotForEachStep) {
+    const std::filesystem::path dist = root_ / "dist";
+    std::filesystem::create_directories(dist);
+    std::filesystem::create_directory_symlink(
+        std::filesystem::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS", dist / "CARDS");
+    const uintmax_t programSteps = std::filesystem::file_size("/proc/self/exe") / 65536;
+    ASSERT_GT(programSteps, static_cast<uintmax_t>(InstallConfirmed::kGiveUp));
+    InstallConfirmed watcher;
+    GameRun(watcher, dist.c_str());
+    ASSERT_TRUE(watcher.confirmed);
+    const std::filesystem::path destination =
+        std::filesystem::path(home_) / ".local/share/Deckhaven";
+    EXPECT_EQ(std::filesystem::file_size(destination / "deckhaven"),
+              std::filesystem::file_size("/proc/self/exe"));
+    size_t cards = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dist / "CARDS"))
+        ++cards;
+    // A frame for the program and each card set at least, and a handful in all where a frame per
+    // step would be hundreds.
+    EXPECT_GE(watcher.copyFrames, static_cast<int>(1 + cards));
+    EXPECT_LT(watcher.copyFrames, 16);
 }
 
 // The texts of every box stand where the box's records put them: the picture the game shows
