@@ -10,29 +10,32 @@ set -euo pipefail
 root=${1:-.}
 cd "$root"
 
+# Every project include (system and third-party headers come in angle brackets, ours in quotes)
+# as "FILE HEADER", read by one grep and judged by one awk: a process per file would take seconds.
 status=0
-complain() { echo "layering: $1"; status=1; }
-
-check() {  # check FILE ALLOWED-PREFIX...
-    local file=$1; shift
-    local inc
-    while IFS= read -r inc; do
-        local ok=0
-        for prefix in "$@"; do [[ $inc == "$prefix"* ]] && ok=1; done
-        # System and third-party headers come in angle brackets; project headers in quotes.
-        [[ $ok -eq 1 ]] || complain "$file includes \"$inc\""
-    done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
-}
-
-while IFS= read -r f; do check "$f" platform/; done < <(find platform -name '*.h' -o -name '*.cpp')
-while IFS= read -r f; do check "$f" platform/ gfx/; done < <(find gfx -name '*.h' -o -name '*.cpp')
-while IFS= read -r f; do
-    check "$f" platform/ game/
-    if grep -q '#[[:space:]]*include[[:space:]]*"game/ui/' "$f"; then complain "$f includes game/ui"; fi
-    if [[ $f != game/solver/* ]] && grep -q '#[[:space:]]*include[[:space:]]*"game/solver/' "$f"; then
-        complain "$f includes game/solver"
-    fi
-done < <(find game -path game/ui -prune -o \( -name '*.h' -o -name '*.cpp' \) -print)
+grep -rHE --include='*.h' --include='*.cpp' \
+    '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^"]*"' platform gfx game |
+    sed -E 's/^([^:]*):[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*)".*/\1 \2/' |
+    awk '
+        function complain(text) { print "layering: " text; failed = 1 }
+        function under(path, prefix) { return substr(path, 1, length(prefix)) == prefix }
+        {
+            file = $1; inc = $2
+            if (under(file, "game/ui/")) next
+            if (under(file, "platform/")) {
+                if (!under(inc, "platform/")) complain(file " includes \"" inc "\"")
+            } else if (under(file, "gfx/")) {
+                if (!under(inc, "platform/") && !under(inc, "gfx/"))
+                    complain(file " includes \"" inc "\"")
+            } else {
+                if (!under(inc, "platform/") && !under(inc, "game/"))
+                    complain(file " includes \"" inc "\"")
+                if (under(inc, "game/ui/")) complain(file " includes game/ui")
+                if (!under(file, "game/solver/") && under(inc, "game/solver/"))
+                    complain(file " includes game/solver")
+            }
+        }
+        END { exit failed }' || status=1
 
 python3 scripts/ui-order.py . || status=1
 
