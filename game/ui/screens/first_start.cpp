@@ -129,19 +129,19 @@ void FlagsLoad(FirstStartDialog& start) {
 }
 
 // The progress on the parchment: the text, then the file being copied, both centred. The copy
-// reports every 64 KiB; a frame is shown when a file starts and then once a frame's time has
-// passed, so that a large file goes at the disk's pace and not one step per frame.
+// reports every 64 KiB; a frame is shown when a file starts and then once the copy has had a
+// frame's time since the last frame ended, so that a large file goes at the disk's pace and not
+// one step per frame (where a frame takes longer than a step, every step would otherwise wait).
 void ProgressShow(FirstStartDialog& start, const char* source) {
     OpenDialog& dialog = start.dialog;
     const std::string file = source != nullptr ? source : "";
-    const uint32_t now = TickCountRead();
     if (start.progressShown && file == start.progressFile &&
-        now - start.progressAt < kProgressFrameMs) {
+        TickCountRead() - start.progressAt < kProgressFrameMs) {
         return;
     }
     start.progressShown = true;
     start.progressFile = file;
-    start.progressAt = now;
+    start.progressAt = TickCountRead();
     DialogRefresh(dialog);
     if (!dialog.shown) return;
     // File names are UTF-8, the font draws code page 437.
@@ -153,6 +153,7 @@ void ProgressShow(FirstStartDialog& start, const char* source) {
         DialogTextRecord{name, true, 0, 0}};
     DialogTextDraw(dialog.shown.View(), records, dialog.session.dialogs.fonts);
     DialogFrame(dialog);
+    start.progressAt = TickCountRead();
 }
 
 std::string DestinationDefault() {

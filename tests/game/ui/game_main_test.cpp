@@ -590,10 +590,15 @@ TEST(GameMainTest, AFrameLimitEndsTheRunInEveryScreenThatWaits) {
 
 // The first start, confirmed as offered, copies a program of many megabytes that reports its copy
 // in 64 KiB steps: the installation shows a frame as each file starts and does not wait a frame
-// per step. The clock stands still here, so every frame after the confirmation is a file's own.
+// per step, whether the clock stands still or each frame takes longer than a frame's time (a slow
+// window). Copying a step takes no time on this clock, so the frames after the confirmation are
+// the files' own.
 class InstallConfirmed : public FrameObserver {
   public:
+    explicit InstallConfirmed(uint32_t frameMs) : frameMs_(frameMs) {}
+
     bool FrameShown(GameSession& session) override {
+        TickManualAdvance(frameMs_);
         if (!DialogOpenNamed(session, "first-start")) return true;
         if (!confirmed) {
             HeadlessKeyTap(kScanEnter);
@@ -608,31 +613,37 @@ class InstallConfirmed : public FrameObserver {
     static constexpr int kGiveUp = 100;
     bool confirmed = false;
     int copyFrames = 0;
+
+  private:
+    uint32_t frameMs_;
 };
 
 class FirstStartTest : public testing::TemporaryHome {};
 
 TEST_F(FirstStartTest, TheCopyShowsAFrameForEachFileAndNotForEachStep) {
-    const std::filesystem::path dist = root_ / "dist";
-    std::filesystem::create_directories(dist);
-    std::filesystem::create_directory_symlink(
-        std::filesystem::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS", dist / "CARDS");
-    const uintmax_t programSteps = std::filesystem::file_size("/proc/self/exe") / 65536;
-    ASSERT_GT(programSteps, static_cast<uintmax_t>(InstallConfirmed::kGiveUp));
-    InstallConfirmed watcher;
-    GameRun(watcher, dist.c_str());
-    ASSERT_TRUE(watcher.confirmed);
-    const std::filesystem::path destination =
-        std::filesystem::path(home_) / ".local/share/Deckhaven";
-    EXPECT_EQ(std::filesystem::file_size(destination / "deckhaven"),
-              std::filesystem::file_size("/proc/self/exe"));
-    size_t cards = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dist / "CARDS"))
-        ++cards;
-    // A frame for the program and each card set at least, and a handful in all where a frame per
-    // step would be hundreds.
-    EXPECT_GE(watcher.copyFrames, static_cast<int>(1 + cards));
-    EXPECT_LT(watcher.copyFrames, 16);
+    const std::filesystem::path cards = std::filesystem::path(DECKHAVEN_ASSET_OUT_DIR) / "CARDS";
+    size_t cardSets = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(cards))
+        ++cardSets;
+    const uintmax_t programBytes = std::filesystem::file_size("/proc/self/exe");
+    ASSERT_GT(programBytes / 65536, static_cast<uintmax_t>(InstallConfirmed::kGiveUp));
+    for (const uint32_t frameMs : {0u, 40u}) {
+        SCOPED_TRACE(frameMs);
+        const std::filesystem::path dist = root_ / ("dist" + std::to_string(frameMs));
+        std::filesystem::create_directories(dist);
+        std::filesystem::create_directory_symlink(cards, dist / "CARDS");
+        std::filesystem::remove_all(std::filesystem::path(home_) / ".local");
+        InstallConfirmed watcher(frameMs);
+        GameRun(watcher, dist.c_str());
+        ASSERT_TRUE(watcher.confirmed);
+        EXPECT_EQ(std::filesystem::file_size(std::filesystem::path(home_) /
+                                             ".local/share/Deckhaven/deckhaven"),
+                  programBytes);
+        // A frame for the program and each card set at least (the uninstaller and the icon are
+        // missing here), and a handful in all where a frame per step would be hundreds.
+        EXPECT_GE(watcher.copyFrames, static_cast<int>(1 + cardSets));
+        EXPECT_LT(watcher.copyFrames, 16);
+    }
 }
 
 // The texts of every box stand where the box's records put them: the picture the game shows
