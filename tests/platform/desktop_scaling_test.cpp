@@ -26,35 +26,27 @@
 #include "platform/area_scale.h"
 #include "tests/file_bytes.h"
 #include "tests/platform/desktop_process.h"
+#include "tests/platform/scaled_compare.h"
 
 namespace dh {
 namespace {
 
-constexpr int kModeW = 1024, kModeH = 768;
-// Where the pointer rests on the table in the driver's picture, and the box around it that the
-// comparison leaves out (the pointer is drawn there, and the system may place it a pixel off).
-constexpr int kRestX = 700, kRestY = 600, kCursorBox = 48;
+using testing::Comparison;
+using testing::kCursorBox;
+using testing::kModeH;
+using testing::kModeW;
+using testing::kRestX;
+using testing::kRestY;
+using testing::Placement;
+using testing::ScaledCompare;
+using testing::ScreenSize;
+
 // The deal of seed 1: the ace of clubs lies on the second work pile (its face at kAce), the first
 // target pile is empty (kTarget lies on its face once the ace is there).
 constexpr int kAceX = 280, kAceY = 300, kAceFaceX = 283, kAceFaceY = 360;
 constexpr int kTargetX = 515, kTargetY = 100, kTargetFaceX = 478, kTargetFaceY = 160;
 
-struct ScreenSize {
-    int w, h;
-};
 constexpr ScreenSize kScreens[] = {{1920, 1080}, {3840, 2160}};
-
-// Where the picture lies on the screen, as a window geometry.
-struct Placement {
-    int x = 0, y = 0, w = 0, h = 0;  // the window on the screen
-    ScreenRect area;                 // the picture inside it
-    std::array<int, 2> ScreenOfFrame(int fx, int fy) const {
-        return {x + area.x + ScreenOf(fx, kModeW, static_cast<uint32_t>(area.w)),
-                y + area.y + ScreenOf(fy, kModeH, static_cast<uint32_t>(area.h))};
-    }
-};
-
-struct Comparison;
 
 class ScalingTest : public ::testing::Test {
   protected:
@@ -201,83 +193,6 @@ class ScalingTest : public ::testing::Test {
 std::array<std::unique_ptr<Xvfb>, 2> ScalingTest::servers;
 std::string ScalingTest::home;
 std::string ScalingTest::own;
-
-// The screenshot against the expected picture: every pixel of the picture below the title bar
-// (its clock runs) and away from the pointer within the tolerance, the pixels on average within
-// one level, and every pixel around the picture black.
-//
-// The tolerance is the reference's own step: ImageMagick places every edge of a source pixel on
-// the grid of its eightfold enlargement, up to 1/8 of a source pixel from where it lies, which at
-// a factor f is f/8 of a screen pixel's width: a hard edge of full contrast may differ by up to
-// 255 f / 8 there (32 at 1.40625, 90 at 2.8125). Everywhere else the two must agree closely,
-// which the average holds them to.
-int ToleranceOf(const ScreenRect& area) {
-    return (255 * area.w + 8 * kModeW - 1) / (8 * kModeW);
-}
-struct Comparison {
-    size_t compared = 0, wrong = 0, barsLit = 0;
-    uint64_t differenceSum = 0;
-    int tolerance = 0;
-    bool Good() const {
-        return compared > 0 && wrong == 0 && barsLit == 0 && differenceSum <= compared;
-    }
-    int largest = 0;
-    int firstX = -1, firstY = -1;  // the first pixel beyond the tolerance, in the picture
-    std::string Describe() const {
-        return std::to_string(wrong) + " of " + std::to_string(compared) +
-               " pixels beyond the tolerance " + std::to_string(tolerance) + " (average " +
-               std::to_string(compared > 0 ? double(differenceSum) / double(compared) : 0.0) +
-               ", largest difference " + std::to_string(largest) + ", the first at " +
-               std::to_string(firstX) + ", " + std::to_string(firstY) + "), " +
-               std::to_string(barsLit) + " bar pixels not black";
-    }
-};
-Comparison ScaledCompare(const std::vector<uint8_t>& shot, const std::string& expected,
-                         ScreenSize screen, const Placement& p) {
-    Comparison c;
-    c.tolerance = ToleranceOf(p.area);
-    if (shot.size() != size_t(screen.w) * size_t(screen.h) * 3 ||
-        expected.size() != size_t(p.area.w) * size_t(p.area.h) * 3) {
-        c.wrong = 1;
-        return c;
-    }
-    const auto at = [&](int x, int y) {
-        return reinterpret_cast<const uint8_t*>(&shot[(size_t(screen.w) * y + x) * 3]);
-    };
-    const int firstRow = ScreenOf(21, kModeH, static_cast<uint32_t>(p.area.h));
-    const auto rest = p.ScreenOfFrame(kRestX, kRestY);
-    const int box = kCursorBox * p.area.w / kModeW;
-    for (int y = 0; y < p.area.h; ++y) {
-        for (int x = 0; x < p.area.w; ++x) {
-            const int sx = p.x + p.area.x + x, sy = p.y + p.area.y + y;
-            if (y < firstRow || (std::abs(sx - rest[0]) < box && std::abs(sy - rest[1]) < box))
-                continue;
-            const uint8_t* s = at(sx, sy);
-            const auto* e =
-                reinterpret_cast<const uint8_t*>(&expected[(size_t(p.area.w) * y + x) * 3]);
-            int d = 0;
-            for (int i = 0; i < 3; ++i)
-                d = std::max(d, std::abs(s[i] - e[i]));
-            c.largest = std::max(c.largest, d);
-            ++c.compared;
-            c.differenceSum += static_cast<uint64_t>(d);
-            if (d > c.tolerance && c.wrong++ == 0) {
-                c.firstX = x;
-                c.firstY = y;
-            }
-        }
-    }
-    for (int y = p.y; y < p.y + p.h; y += 4) {
-        for (int x = p.x; x < p.x + p.w; x += 4) {
-            if (x >= p.x + p.area.x && x < p.x + p.area.x + p.area.w && y >= p.y + p.area.y &&
-                y < p.y + p.area.y + p.area.h)
-                continue;
-            const uint8_t* s = at(x, y);
-            c.barsLit += s[0] + s[1] + s[2] > 0 ? 1 : 0;
-        }
-    }
-    return c;
-}
 
 std::string MoveTo(std::array<int, 2> at) {
     return "xdotool mousemove " + std::to_string(at[0]) + " " + std::to_string(at[1]);
