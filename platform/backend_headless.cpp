@@ -2,6 +2,7 @@
 // which each present copies only the rectangles it names, like a window would, so a rectangle the
 // screen update forgot shows up in the tests as a stale pixel; events and the pointer are scripted.
 #include <algorithm>
+#include <cstring>
 #include <deque>
 
 #include "platform/backend.h"
@@ -58,13 +59,15 @@ class HeadlessBackend final : public Backend {
             frame.pitch = view.pitch;
             frame.depth = view.depth;
         }
+        // The rows go with memcpy: the two buffers never overlap, and under AddressSanitizer a copy
+        // that may overlap (what std::copy_n becomes) runs a byte at a time.
         const size_t bytes = (view.depth + 7) / 8;
         for (const ScreenRect& r : changed) {
             for (int32_t y = r.y; y < r.y + r.h; ++y) {
                 const size_t at =
                     static_cast<size_t>(y) * view.pitch + static_cast<size_t>(r.x) * bytes;
-                std::copy_n(view.pixels + at, static_cast<size_t>(r.w) * bytes,
-                            frame.pixels.begin() + static_cast<ptrdiff_t>(at));
+                std::memcpy(frame.pixels.data() + at, view.pixels + at,
+                            static_cast<size_t>(r.w) * bytes);
             }
         }
         frame.changed.assign(changed.begin(), changed.end());
