@@ -6,13 +6,18 @@
 # are linked. Files the game writes as it is played (the options, statistics and a kept game,
 # "Deckhaven.*") are never taken over: a run starts without them, and what it writes stays in WORK.
 set -euo pipefail
+shopt -s nullglob
 folder=$(cd "$1" && pwd) work=$2
 mkdir -p "$work"
+# A test starts this for every game it plays, so it forks little: the names come from the shell
+# and the links from one ln.
+links=()
 for entry in "$folder"/*; do
-    name=$(basename "$entry")
+    name=${entry##*/}
     case $name in
         Duzodazev.CFG) cp "$entry" "$work/" ;;
         Deckhaven.*) ;;
-        *) ln -s "$folder/$name" "$work/" ;;
+        *) links+=("$entry") ;;
     esac
 done
+if ((${#links[@]} > 0)); then ln -s "${links[@]}" "$work/"; fi
