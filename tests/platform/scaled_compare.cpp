@@ -5,9 +5,12 @@
 
 namespace dh::testing {
 
+namespace {
 int ToleranceOf(const ScreenRect& area) {
     return (255 * area.w + 8 * kModeW - 1) / (8 * kModeW);
 }
+}  // namespace
+
 Comparison ScaledCompare(const std::vector<uint8_t>& shot, const std::string& expected,
                          ScreenSize screen, const Placement& p) {
     Comparison c;

@@ -60,7 +60,6 @@ struct Comparison {
 // a factor f is f/8 of a screen pixel's width: a hard edge of full contrast may differ by up to
 // 255 f / 8 there (32 at 1.40625, 90 at 2.8125). Everywhere else the two must agree closely,
 // which the average holds them to.
-int ToleranceOf(const ScreenRect& area);
 Comparison ScaledCompare(const std::vector<uint8_t>& shot, const std::string& expected,
                          ScreenSize screen, const Placement& p);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -52,9 +53,9 @@ struct FirstStartDialog {
     int hovered = -1;  // the flag under the pointer, -1 for none
     bool refused = false;
     bool failed = false;  // an installation was tried and nothing could be installed
-    // The file of the last progress frame and when it was shown (TickCountRead).
-    bool progressShown = false;
-    std::string progressFile{};
+    // The file of the last progress frame (none before the first) and when it ended
+    // (TickCountRead).
+    std::optional<std::string> progressFile{};
     uint32_t progressAt = 0;
 };
 
@@ -134,12 +135,11 @@ void FlagsLoad(FirstStartDialog& start) {
 // one step per frame (where a frame takes longer than a step, every step would otherwise wait).
 void ProgressShow(FirstStartDialog& start, const char* source) {
     OpenDialog& dialog = start.dialog;
-    const std::string file = source != nullptr ? source : "";
-    if (start.progressShown && file == start.progressFile &&
+    const char* file = source != nullptr ? source : "";
+    if (start.progressFile && *start.progressFile == file &&
         TickCountRead() - start.progressAt < kProgressFrameMs) {
         return;
     }
-    start.progressShown = true;
     start.progressFile = file;
     start.progressAt = TickCountRead();
     DialogRefresh(dialog);
