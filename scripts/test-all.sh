@@ -15,6 +15,9 @@
 #                 the driver, the installation flows, checks of the source tree) ran in the first
 #   tsan          the concurrency test run
 #
+# A rerun leaves out the tests that passed before with the same inputs (scripts/test-records.py);
+# DECKHAVEN_TEST_ALL=1 runs them all.
+#
 # The clang and ThreadSanitizer builds run beside the g++ tests, at the lowest priority: those tests
 # leave a processor idle part of the time (they wait on X servers and on the programs they drive),
 # and the builds take up what the tests leave without taking what they want. Their output follows
@@ -63,10 +66,21 @@ configure_and_build() {
         -DDECKHAVEN_WERROR=ON -DDECKHAVEN_PREBUILT_ASSETS="$root/build/release/assets" "$@" > /dev/null
     cmake --build "$folder" -j "$jobs"
 }
+# A test that passed before with the same inputs (its program and every file it can read, see
+# scripts/test-records.py) is left out; a clean build folder has no record and runs every test.
 tests() {
     local folder=$1 parallel=$2
     shift 2
-    (cd "$folder" && ctest --output-on-failure -j "$parallel" "$@")
+    local left_out status=0 junit=$root/$folder/test-records/junit.xml
+    left_out=$(python3 scripts/test-records.py select "$folder" ${DECKHAVEN_TEST_ALL:+--all})
+    if [[ -n $left_out ]]; then
+        set -- "$@" --exclude-regex "$left_out"
+    fi
+    rm -f "$junit"
+    (cd "$folder" && ctest --output-on-failure --no-tests=ignore --output-junit "$junit" \
+        -j "$parallel" "$@") || status=$?
+    python3 scripts/test-records.py keep "$folder" "$junit"
+    return "$status"
 }
 # One test program and the few libraries it links, with line tables only (as the builds below) and
 # without precompiled headers, which would take longer to make than the few units reading them save.
@@ -77,7 +91,7 @@ tsan_build() {
     cmake --build build/test-tsan --target game_concurrency_tests -j "$jobs"
 }
 tsan() {
-    build/test-tsan/tests/game/game_concurrency_tests --gtest_brief=1
+    tests build/test-tsan 1 --tests-regex '^game_concurrency_tests$'
 }
 # The builds that run beside the g++ tests (this script again, with --beside): each step's row of
 # the table goes to the file given.
