@@ -98,7 +98,7 @@ tsan() {
 beside() {
     local rows=$1
     step "clang build" configure_and_build build/test-clang -g1 -DCMAKE_CXX_COMPILER=clang++ \
-        -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_FUZZ=ON
+        -DDECKHAVEN_SANITIZE=ON -DDECKHAVEN_FUZZ=ON -DDECKHAVEN_ONCE_CHECK_ONLY=ON
     step "tsan build" tsan_build
     printf '%s\n' "${table[@]}" > "$rows"
 }
