@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -22,17 +23,20 @@
 
 namespace dh::test {
 
+// Every fixture makes some hundred of these, a screen's worth of pixels: the first row is filled
+// pixel by pixel and copied to the others.
 inline Image Solid(uint16_t w, uint16_t h, uint32_t rgb) {
-    Image image = ImageCreate(w, h, 24, 0);
+    Image image = ImageCreate(w, h, 24, kImageCreateUninitialised);
     ImageView v = image.View();
-    for (uint32_t y = 0; y < h; ++y) {
-        uint8_t* row = v.Row(y);
-        for (uint32_t x = 0; x < w; ++x) {
-            row[3 * x] = static_cast<uint8_t>(rgb);
-            row[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
-            row[3 * x + 2] = static_cast<uint8_t>(rgb >> 16);
-        }
+    if (h == 0) return image;
+    uint8_t* first = v.Row(0);
+    for (uint32_t x = 0; x < w; ++x) {
+        first[3 * x] = static_cast<uint8_t>(rgb);
+        first[3 * x + 1] = static_cast<uint8_t>(rgb >> 8);
+        first[3 * x + 2] = static_cast<uint8_t>(rgb >> 16);
     }
+    std::memset(first + 3 * size_t{w}, 0, v.RowSize() - 3 * size_t{w});  // the row's padding
+    for (uint32_t y = 1; y < h; ++y) std::memcpy(v.Row(y), first, v.RowSize());
     return image;
 }
 
