@@ -25,6 +25,9 @@ extern char** environ;
 namespace dh::testing {
 // desktop_x11.cpp, kept apart from Xlib's macros.
 bool WindowManagerRunning(const std::string& display);
+// The id (in decimal, as xdotool takes it) of the first viewable window named `name` on any screen
+// of the display ("" for the DISPLAY of this process), or "" when there is none.
+std::string VisibleWindowFind(const std::string& display, const std::string& name);
 }  // namespace dh::testing
 
 namespace dh {
@@ -64,16 +67,15 @@ bool WaitFor(Condition&& condition, int milliseconds = 3000) {
 }
 
 // The id of the game's visible window on the display (the test's own DISPLAY when none is given),
-// or "" when none shows within the time. Asked every few milliseconds as WaitFor does: xdotool's
-// own --sync looks again only every half second, which every start of the program would wait out.
+// or "" when none shows within the time. Asked every few milliseconds as WaitFor does, in this
+// process: xdotool's own --sync looks again only every half second, which every start of the
+// program would wait out, and a shell and an xdotool started for each look cost more CPU than the
+// rest of a desktop test's waiting.
 inline std::string GameWindowFind(const std::string& display = "", int milliseconds = 10000) {
-    const std::string command = (display.empty() ? "" : "DISPLAY=" + display + " ") +
-                                "xdotool search --onlyvisible --name '^Deckhaven$' 2>/dev/null";
     std::string id;
     WaitFor(
         [&] {
-            const CommandResult found = Shell(command);
-            id = found.output.substr(0, found.output.find('\n'));
+            id = testing::VisibleWindowFind(display, "Deckhaven");
             return !id.empty();
         },
         milliseconds);

@@ -39,6 +39,71 @@ bool WindowManagerRunning(const std::string& display) {
     return running;
 }
 
+namespace {
+// A window may go away while the tree is walked: its error must not end the test program, which is
+// what Xlib's own handler does.
+int ErrorIgnore(::Display*, XErrorEvent*) {
+    return 0;
+}
+
+// The window's title as the desktop shows it: _NET_WM_NAME (UTF-8), else WM_NAME.
+std::string WindowTitle(::Display* x, Window window, Atom netName, Atom utf8) {
+    std::string title;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (netName != None && utf8 != None &&
+        XGetWindowProperty(x, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
+                           &data) == Success &&
+        data != nullptr && type == utf8 && format == 8) {
+        title.assign(reinterpret_cast<const char*>(data), count);
+    } else {
+        char* name = nullptr;
+        if (XFetchName(x, window, &name) != 0 && name != nullptr) title = name;
+        if (name != nullptr) XFree(name);
+    }
+    if (data != nullptr) XFree(data);
+    return title;
+}
+
+// Depth first from `window`, parents before children, as xdotool's search goes.
+Window ViewableFind(::Display* x, Window window, const std::string& name, Atom netName, Atom utf8) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(x, window, &attributes) != 0 && attributes.map_state == IsViewable &&
+        WindowTitle(x, window, netName, utf8) == name) {
+        return window;
+    }
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    Window found = 0;
+    if (XQueryTree(x, window, &root, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count && found == 0; ++i)
+            found = ViewableFind(x, children[i], name, netName, utf8);
+    }
+    if (children != nullptr) XFree(children);
+    return found;
+}
+}  // namespace
+
+std::string VisibleWindowFind(const std::string& display, const std::string& name) {
+    ::Display* x = XOpenDisplay(display.empty() ? nullptr : display.c_str());
+    if (x == nullptr) return "";
+    XSync(x, False);
+    const auto previous = XSetErrorHandler(ErrorIgnore);
+    const Atom netName = XInternAtom(x, "_NET_WM_NAME", True);
+    const Atom utf8 = XInternAtom(x, "UTF8_STRING", True);
+    Window found = 0;
+    for (int screen = 0; screen < ScreenCount(x) && found == 0; ++screen)
+        found = ViewableFind(x, RootWindow(x, screen), name, netName, utf8);
+    XSync(x, False);
+    XSetErrorHandler(previous);
+    XCloseDisplay(x);
+    return found == 0 ? "" : std::to_string(found);
+}
+
 // Pictures of a screen, taken in this process rather than by a screenshot tool: the tests take
 // them again and again while they wait, and starting a tool for each cost more than the rest of
 // their work. A camera keeps its connection and, where the server shares memory with its clients
