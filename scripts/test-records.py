@@ -151,7 +151,7 @@ def keep(build, junit):
     folder = records_folder(build)
     with open(os.path.join(folder, "pending.json"), encoding="utf-8") as f:
         keys = json.load(f)
-    # Without a readable report (a run stopped short) nothing is kept, and every test runs again.
+    # Without a readable report (a run stopped short) nothing of this run is kept.
     try:
         cases = list(ElementTree.parse(junit).getroot().iter("testcase"))
     except (OSError, ElementTree.ParseError):
