@@ -16,6 +16,32 @@
 
 namespace dh::testing {
 
+namespace {
+// One property of a window as the server holds it, freed with it. `data` is null when the window
+// has no such property, or one of another type (`type` then names that type).
+struct WindowProperty {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned char* data = nullptr;
+
+    WindowProperty(::Display* x, Window window, Atom name, Atom wanted, long length) {
+        unsigned long after = 0;
+        if (name == None || wanted == None ||
+            XGetWindowProperty(x, window, name, 0, length, False, wanted, &type, &format, &count,
+                               &after, &data) != Success) {
+            data = nullptr;
+        }
+    }
+    ~WindowProperty() {
+        if (data != nullptr) XFree(data);
+    }
+    WindowProperty(const WindowProperty&) = delete;
+    WindowProperty& operator=(const WindowProperty&) = delete;
+    bool Is(Atom wanted) const { return data != nullptr && type == wanted; }
+};
+}  // namespace
+
 // A window manager has taken the screen: it names its check window on the root window
 // (_NET_SUPPORTING_WM_CHECK), as the desktop rules ask of it.
 bool WindowManagerRunning(const std::string& display) {
@@ -23,17 +49,9 @@ bool WindowManagerRunning(const std::string& display) {
     if (x == nullptr) return false;
     const Atom check = XInternAtom(x, "_NET_SUPPORTING_WM_CHECK", True);
     bool running = false;
-    if (check != None) {
-        Atom type = None;
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(x, DefaultRootWindow(x), check, 0, 1, False, XA_WINDOW, &type,
-                               &format, &count, &after, &data) == Success) {
-            running = type == XA_WINDOW && count == 1;
-        }
-        if (data != nullptr) XFree(data);
+    {
+        const WindowProperty property(x, DefaultRootWindow(x), check, XA_WINDOW, 1);
+        running = property.Is(XA_WINDOW) && property.count == 1;
     }
     XCloseDisplay(x);
     return running;
@@ -48,23 +66,13 @@ int ErrorIgnore(::Display*, XErrorEvent*) {
 
 // The window's title as the desktop shows it: _NET_WM_NAME (UTF-8), else WM_NAME.
 std::string WindowTitle(::Display* x, Window window, Atom netName, Atom utf8) {
+    const WindowProperty property(x, window, netName, utf8, 1024);
+    if (property.Is(utf8) && property.format == 8)
+        return {reinterpret_cast<const char*>(property.data), property.count};
     std::string title;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    if (netName != None && utf8 != None &&
-        XGetWindowProperty(x, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after,
-                           &data) == Success &&
-        data != nullptr && type == utf8 && format == 8) {
-        title.assign(reinterpret_cast<const char*>(data), count);
-    } else {
-        char* name = nullptr;
-        if (XFetchName(x, window, &name) != 0 && name != nullptr) title = name;
-        if (name != nullptr) XFree(name);
-    }
-    if (data != nullptr) XFree(data);
+    char* name = nullptr;
+    if (XFetchName(x, window, &name) != 0 && name != nullptr) title = name;
+    if (name != nullptr) XFree(name);
     return title;
 }
 
