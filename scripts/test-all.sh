@@ -28,6 +28,14 @@ jobs=${1:-2}
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
+# glibc's malloc backs its large blocks with transparent huge pages when asked (one fault for 2 MB
+# where there would be 512, on a kernel that gives them to whoever asks): a compiler takes hundreds
+# of megabytes and touches every page once, and on a virtual machine each fault is dear. The clang
+# build takes a sixth less CPU (clang takes all its memory through malloc), g++'s units a
+# twenty-fifth (its own heap does not go through malloc). The sanitized programs have an allocator
+# of their own and do not see it; a glibc that does not know the setting ignores it.
+export GLIBC_TUNABLES=${GLIBC_TUNABLES:+$GLIBC_TUNABLES:}glibc.malloc.hugetlb=1
+
 # Seconds of CPU that this shell's finished children have used so far (user + system). `times`
 # must run in this shell itself (a command substitution would ask a subshell with no children).
 cpu_file=$(mktemp)

@@ -10,7 +10,7 @@ A test's inputs are everything it can read:
   - the folders every test may read: the source tree's files other than the C++ sources and the
     CMake files (scripts, pictures, corpora, art sources, and the tests' own helpers), and the
     default art the build made or took over;
-  - the installed packages and the environment's sanitizer, SDL and locale settings.
+  - the installed packages and the environment's sanitizer, SDL, locale and glibc settings.
 Each file counts by its path, size and time of change, as make judges it. The key of a test is the
 hash of all of that. After a run, the key of each test that passed is kept in the build folder's
 `test-records`; before the next run, a test whose key is the one kept is left out. A C++ source
@@ -37,8 +37,8 @@ BUILT_ONLY = re.compile(r"(\.(cpp|h|hpp|cc|cmake)|/CMakeLists\.txt)$")
 # and anywhere (Python's compiled modules, ctest's logs).
 ROOT_SKIPPED = re.compile(r"^(\.git|build.*|stage|dist|\.cache)$")
 ALWAYS_SKIPPED = {"__pycache__", "Testing"}
-ENVIRONMENT = re.compile(
-    r"^(PATH|HOME|LANG|LC_\w+|TZ|DISPLAY|(ASAN|LSAN|UBSAN|TSAN|SDL|GTEST|XDG|DECKHAVEN)_\w*)$")
+ENVIRONMENT = re.compile(r"^(PATH|HOME|LANG|LC_\w+|TZ|DISPLAY|GLIBC_TUNABLES"
+                         r"|(ASAN|LSAN|UBSAN|TSAN|SDL|GTEST|XDG|DECKHAVEN)_\w*)$")
 PACKAGES = "/var/lib/dpkg/status"
 
 
