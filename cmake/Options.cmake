@@ -71,11 +71,11 @@ if(DECKHAVEN_PCH)
 endif()
 
 # g++ collects its own garbage once its heap outgrows 128 MB, and again each time it doubles; a
-# batch of test sources reaches 600 MB, and the collections (each walks the whole heap)
-# cost the largest batch a sixth of its compile and the sanitized build a fourteenth of its CPU.
-# Collecting only above a gigabyte leaves every unit of ours uncollected, for a fifth more memory
-# at the peak (730 MB against 615 MB for that batch); the code generated is the same. Off for a
-# machine short of memory.
+# batch of test sources reaches 600 MB, and the collections (each walks the whole heap) cost the
+# largest batch a sixth of its compile and the sanitized build a fourteenth of its CPU. Collecting
+# only above a gigabyte leaves every unit of ours uncollected, for a fifth more memory at the peak
+# (730 MB against 615 MB for that batch); the code generated is the same. Off for a machine short
+# of memory.
 option(DECKHAVEN_GCC_COLLECT_LATE "Let g++ collect its garbage only above a gigabyte" ON)
 if(DECKHAVEN_GCC_COLLECT_LATE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(--param=ggc-min-expand=400 --param=ggc-min-heapsize=1048576)
